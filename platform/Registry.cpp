@@ -557,6 +557,8 @@ TRegistry::~TRegistry() = default;
 void TRegistry::SetRootKey(HKEY rootKey)
 {
     CloseKey();
+    if (rootKey == FRootKey)
+        return;
     FRootKey = rootKey;
     FStore.reset();
 }
