@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace Platform {
+
+/// Splits a parameter text into arguments by the Windows command-line rules: blanks and tabs
+/// separate arguments outside double quotes; 2n backslashes before a quote give n backslashes
+/// and the quote opens or closes a quoted part, 2n+1 give n backslashes and a literal quote;
+/// a doubled quote inside a quoted part gives a literal quote and ends the part; backslashes
+/// elsewhere are literal.
+std::vector<QString> SplitCommandLine(QStringView text);
+
+/// Quotes one argument so that SplitCommandLine gives it back unchanged.
+QString QuoteCommandLineArgument(const QString& argument);
+
+/// Joins arguments into a parameter text that SplitCommandLine splits back into them.
+QString JoinCommandLine(const std::vector<QString>& arguments);
+
+/// Starts a program without a shell and without waiting. A program name without a folder is
+/// looked up in PATH. An empty directory keeps the current one. Elevated starts go through
+/// pkexec, the desktop's elevation prompt. False when the program could not be started.
+bool StartProgram(const QString& program, const std::vector<QString>& arguments, const QString& directory,
+                  bool elevated);
+
+/// Whether the process runs with administrator rights (effective user id 0).
+bool IsAdministrator();
+
+/// Resolved path of the running program's executable.
+QString OwnExecutablePath();
+
+/// Removes the running program's executable file. The running image stays intact, so the
+/// program runs to its end and the file is gone afterwards. False when it could not be removed.
+bool RemoveOwnExecutable();
+
+} // namespace Platform
