@@ -182,6 +182,26 @@ QString OwnExecutablePath()
     return ProcessExecutablePath(static_cast<std::int32_t>(::getpid()));
 }
 
+namespace {
+
+QString& StoredAppUserModelID()
+{
+    static QString id;
+    return id;
+}
+
+} // namespace
+
+QString OwnAppUserModelID()
+{
+    return StoredAppUserModelID();
+}
+
+void SetOwnAppUserModelID(const QString& id)
+{
+    StoredAppUserModelID() = id;
+}
+
 bool RemoveOwnExecutable()
 {
     // Once removed the link shows a mark; a file at the old path is then someone else's.

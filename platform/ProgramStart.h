@@ -32,6 +32,10 @@ bool IsAdministrator();
 /// Resolved path of the running program's executable.
 QString OwnExecutablePath();
 
+/// The application user-model ID that the running program has set for itself; empty when none.
+QString OwnAppUserModelID();
+void SetOwnAppUserModelID(const QString& id);
+
 /// Removes the running program's executable file. The running image stays intact, so the
 /// program runs to its end and the file is gone afterwards. False when it could not be removed.
 bool RemoveOwnExecutable();

@@ -73,6 +73,11 @@ QString UserShellFolderPath(int kind)
     }
 }
 
+QString NotificationIconCacheFolder()
+{
+    return CacheHomeFolder() + QLatin1String("/notification-icons");
+}
+
 bool SeedUserShellFolders()
 {
     try {

@@ -20,6 +20,9 @@ QString UserShellFolderPath(int kind);
 /// data folder (/usr/local/share unless $XDG_DATA_DIRS says otherwise).
 QString CommonProgramsFolder();
 
+/// The per-user cache of application icons shown by notifications and launchers.
+QString NotificationIconCacheFolder();
+
 /// Fills the current user's "User Shell Folders" key (expandable, relative to %USERPROFILE%
 /// where the folder lies in the home folder) and "Shell Folders" key (plain paths) with the
 /// folders of kinds 1..13 wherever a value is missing, so that registry reads of these keys
