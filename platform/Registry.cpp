@@ -416,56 +416,7 @@ void CopyKeyTree(sqlite3* db, const QString& hive, std::int64_t from, std::int64
 }
 
 // ---------------------------------------------------------------------------------------------
-// Value encodings: strings are UTF-16 LE with a terminating zero, integers little-endian.
-
-QByteArray EncodeUtf16(const QString& text)
-{
-    QByteArray bytes;
-    bytes.reserve((text.size() + 1) * 2);
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-QByteArray EncodeString(const QString& text)
-{
-    return EncodeUtf16(text) + QByteArray(2, '\0');
-}
-
-/// The text up to the first zero code unit (or the end).
-QString DecodeString(const QByteArray& data)
-{
-    QString text;
-    for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
-        const char16_t unit = char16_t(std::uint8_t(data[i]) | (std::uint8_t(data[i + 1]) << 8));
-        if (unit == 0)
-            break;
-        text.append(QChar(unit));
-    }
-    return text;
-}
-
-QStringList DecodeMultiString(const QByteArray& data)
-{
-    QStringList items;
-    QString current;
-    for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
-        const char16_t unit = char16_t(std::uint8_t(data[i]) | (std::uint8_t(data[i + 1]) << 8));
-        if (unit != 0) {
-            current.append(QChar(unit));
-        } else if (current.isEmpty()) {
-            break; // the empty string that ends the list
-        } else {
-            items.append(current);
-            current.clear();
-        }
-    }
-    if (!current.isEmpty())
-        items.append(current);
-    return items;
-}
+// Integers are stored little-endian.
 
 template <class T>
 QByteArray EncodeLittleEndian(T value)
@@ -509,6 +460,63 @@ constexpr double CurrencyScale = 10000.0;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+QByteArray EncodeRegString(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve((text.size() + 1) * 2);
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes + QByteArray(2, '\0');
+}
+
+namespace {
+
+char16_t CodeUnitAt(const QByteArray& data, qsizetype i)
+{
+    return char16_t(std::uint8_t(data[i]) | (std::uint8_t(data[i + 1]) << 8));
+}
+
+} // namespace
+
+QString DecodeRegString(const QByteArray& data)
+{
+    QString text;
+    for (qsizetype i = 0; i + 1 < data.size() && CodeUnitAt(data, i) != 0; i += 2)
+        text.append(QChar(CodeUnitAt(data, i)));
+    return text;
+}
+
+QByteArray EncodeRegMultiString(const QStringList& items)
+{
+    QByteArray data;
+    for (const QString& item : items)
+        if (!item.isEmpty()) // an empty item would end the list early
+            data += EncodeRegString(item);
+    return data + QByteArray(2, '\0');
+}
+
+QStringList DecodeRegMultiString(const QByteArray& data)
+{
+    QStringList items;
+    QString current;
+    for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
+        const char16_t unit = CodeUnitAt(data, i);
+        if (unit != 0) {
+            current.append(QChar(unit));
+        } else if (current.isEmpty()) {
+            break; // the empty string that ends the list
+        } else {
+            items.append(current);
+            current.clear();
+        }
+    }
+    if (!current.isEmpty())
+        items.append(current);
+    return items;
+}
 
 QString HiveName(HKEY hive)
 {
@@ -795,7 +803,7 @@ QString TRegistry::ReadString(const QString& name)
         return {};
     if (raw->Kind != TRegValueKind::String && raw->Kind != TRegValueKind::ExpandString)
         RaiseInvalidType(name);
-    return DecodeString(raw->Data);
+    return DecodeRegString(raw->Data);
 }
 
 QStringList TRegistry::ReadMultiString(const QString& name)
@@ -805,7 +813,7 @@ QStringList TRegistry::ReadMultiString(const QString& name)
         return {};
     if (raw->Kind != TRegValueKind::MultiString)
         RaiseInvalidType(name);
-    return DecodeMultiString(raw->Data);
+    return DecodeRegMultiString(raw->Data);
 }
 
 std::int32_t TRegistry::ReadInteger(const QString& name)
@@ -845,8 +853,8 @@ QString TRegistry::GetDataAsString(const QString& name)
         return {};
     switch (DataTypeOf(raw->Kind)) {
     case TRegDataType::rdString:
-    case TRegDataType::rdExpandString: return DecodeString(raw->Data);
-    case TRegDataType::rdMultiString: return DecodeMultiString(raw->Data).join(QLatin1Char('\n'));
+    case TRegDataType::rdExpandString: return DecodeRegString(raw->Data);
+    case TRegDataType::rdMultiString: return DecodeRegMultiString(raw->Data).join(QLatin1Char('\n'));
     case TRegDataType::rdInteger:
         if (raw->Data.size() == 4)
             return QString::number(DecodeLittleEndian<std::int32_t>(raw->Data));
@@ -862,22 +870,17 @@ QString TRegistry::GetDataAsString(const QString& name)
 
 void TRegistry::WriteString(const QString& name, const QString& value)
 {
-    WriteRawValue(name, {TRegValueKind::String, EncodeString(value)});
+    WriteRawValue(name, {TRegValueKind::String, EncodeRegString(value)});
 }
 
 void TRegistry::WriteExpandString(const QString& name, const QString& value)
 {
-    WriteRawValue(name, {TRegValueKind::ExpandString, EncodeString(value)});
+    WriteRawValue(name, {TRegValueKind::ExpandString, EncodeRegString(value)});
 }
 
 void TRegistry::WriteMultiString(const QString& name, const QStringList& value)
 {
-    QByteArray data;
-    for (const QString& item : value)
-        if (!item.isEmpty()) // an empty item would end the list early
-            data += EncodeString(item);
-    data += QByteArray(2, '\0');
-    WriteRawValue(name, {TRegValueKind::MultiString, data});
+    WriteRawValue(name, {TRegValueKind::MultiString, EncodeRegMultiString(value)});
 }
 
 void TRegistry::WriteInteger(const QString& name, std::int32_t value)

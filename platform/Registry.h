@@ -62,6 +62,14 @@ struct TRegRawValue {
     QByteArray Data;
 };
 
+/// String data as stored: UTF-16 LE with a terminating zero.
+QByteArray EncodeRegString(const QString& text);
+/// The text of string data up to its first zero code unit.
+QString DecodeRegString(const QByteArray& data);
+/// Multi-string data: each non-empty item with its zero, then one more zero.
+QByteArray EncodeRegMultiString(const QStringList& items);
+QStringList DecodeRegMultiString(const QByteArray& data);
+
 /// Canonical name of a hive ("HKEY_LOCAL_MACHINE"); empty for a number that names no hive.
 QString HiveName(HKEY hive);
 /// Whether the hive is machine-wide (only an administrator may change it) or per-user.
