@@ -10,24 +10,16 @@ namespace Platform {
 
 namespace {
 
-bool IsAscii(QStringView text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 0x7F)
-            return false;
-    return true;
-}
-
 const QLocale& UserLocale()
 {
     static const QLocale locale = QLocale::system();
     return locale;
 }
 
-bool UsesAsciiCasing()
+bool UsesPlainCasing()
 {
-    // Turkish and Azeri map "I" to a dotless i, Lithuanian keeps a dot above: the ASCII
-    // shortcut would give another result than the locale's mapping there.
+    // Turkish and Azeri map "I" to a dotless i, Lithuanian keeps a dot above: there the
+    // locale's mapping differs from the plain per-character one.
     static const bool plain = [] {
         const QLocale::Language language = UserLocale().language();
         return language != QLocale::Turkish && language != QLocale::Azerbaijani
@@ -38,17 +30,45 @@ bool UsesAsciiCasing()
 
 } // namespace
 
+bool LowerCasesPerCharacter(QStringView text)
+{
+    if (!UsesPlainCasing())
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Capital I with dot expands to two characters; capital sigma depends on its context.
+        if (u >= 0x80 && (u == 0x0130 || u == 0x03A3))
+            return false;
+    }
+    return true;
+}
+
+QString LowerCasePerCharacter(QStringView text)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    const char16_t* in = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = in[i];
+        if (u < 0x80) {
+            out[i] = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            const char32_t lower = QChar::toLower(QChar::surrogateToUcs4(u, in[i + 1]));
+            out[i] = QChar::highSurrogate(lower);
+            out[i + 1] = QChar::lowSurrogate(lower);
+            ++i;
+        } else {
+            out[i] = static_cast<char16_t>(QChar::toLower(char32_t(u)));
+        }
+    }
+    return result;
+}
+
 QString LowerCase(QStringView text)
 {
-    if (UsesAsciiCasing() && IsAscii(text)) {
-        QString result(text.size(), Qt::Uninitialized);
-        QChar* out = result.data();
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            *out++ = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u);
-        }
-        return result;
-    }
+    if (LowerCasesPerCharacter(text))
+        return LowerCasePerCharacter(text);
     return UserLocale().toLower(text.toString());
 }
 

@@ -8,9 +8,18 @@
 
 namespace Platform {
 
-/// Lower-cases with the user's default locale (linguistic casing). Text that is pure ASCII
-/// takes a fast path; anything else goes through the locale's full mapping.
+/// Lower-cases with the user's default locale (linguistic casing).
 QString LowerCase(QStringView text);
+
+/// True when lower-casing text with the user's locale maps every character on its own, to one
+/// character of the same length: no locale-specific rule (Turkish, Azeri, Lithuanian), no
+/// context (final sigma) and no expansion (dotted capital I) is involved. Nearly all chat text
+/// qualifies, which lets callers take the fast per-character path below.
+bool LowerCasesPerCharacter(QStringView text);
+
+/// The per-character lower-case mapping; equal to LowerCase(text) whenever
+/// LowerCasesPerCharacter(text) holds. The result has text's length.
+QString LowerCasePerCharacter(QStringView text);
 
 /// Reads a whole file as bytes; raises with the file system's reason when it cannot.
 QByteArray ReadFileBytes(const QString& path);
