@@ -43,6 +43,25 @@ TPropertyInfo PublishProperty(const QString& name, TPropertyKind kind, V (C::*ge
             [setter](TPersistent& o, const QVariant& v) { (static_cast<C&>(o).*setter)(v.value<V>()); }};
 }
 
+/// Accessors for a property whose getter returns a const reference (strings, for instance).
+template <class C, class V>
+TPropertyInfo PublishProperty(const QString& name, TPropertyKind kind, const V& (C::*getter)() const,
+                              void (C::*setter)(const V&))
+{
+    return {name, kind,
+            [getter](const TPersistent& o) { return QVariant::fromValue((static_cast<const C&>(o).*getter)()); },
+            [setter](TPersistent& o, const QVariant& v) { (static_cast<C&>(o).*setter)(v.value<V>()); }};
+}
+
+/// Accessors for an enumeration property, read and written as its integer value.
+template <class C, class E>
+TPropertyInfo PublishEnumProperty(const QString& name, E (C::*getter)() const, void (C::*setter)(E))
+{
+    return {name, TPropertyKind::Enumeration,
+            [getter](const TPersistent& o) { return QVariant(static_cast<int>((static_cast<const C&>(o).*getter)())); },
+            [setter](TPersistent& o, const QVariant& v) { (static_cast<C&>(o).*setter)(static_cast<E>(v.toInt())); }};
+}
+
 /// Base of objects whose published properties can be read, written and copied by name.
 class TPersistent {
 public:
