@@ -50,11 +50,12 @@ inline constexpr std::array RomanianQuestions = std::to_array<std::string_view>(
 });
 
 inline constexpr std::array EnglishApologies = std::to_array<std::string_view>({
-    "sorry", "sorry!!", "sry", "so sorry about that", "I apologize", "sowwy",
+    "sorry", "sorry!!", "sry", "so sorry about that", "I apologize", "sowwy", "😔", "💔",
 });
 
 inline constexpr std::array RomanianApologies = std::to_array<std::string_view>({
-    "scuze", "îmi pare rău", "imi pare rau", "îmi pare rau", "imi pare rău", "cer iertare",
+    "scuze", "îmi pare rău", "imi pare rau", "îmi pare rau", "imi pare rău", "cer iertare", "🙏",
+    "😢",
 });
 
 inline constexpr std::array Laughs = std::to_array<std::string_view>({
@@ -77,7 +78,6 @@ inline constexpr std::array Emoji = std::to_array<std::string_view>({
     "🚆", "🇷🇴",
     "👍🏻", "👍🏽", "👋🏼", "👌🏿", "💪🏽", "🙏🏾", // with skin tones
     "🤦‍♀️", "🤷‍♂️", // joined sequences
-    "😔", "💔", "🙏", "😢",
 });
 
 inline constexpr std::array LinkStarts = std::to_array<std::string_view>({

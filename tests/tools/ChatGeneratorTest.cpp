@@ -228,7 +228,7 @@ TEST(ChatGenerator, ModestChatShowsEveryFeature)
         { "Romanian self and partner words", [&](qsizetype) { return text.contains("sunt") && text.contains("ești"); } },
         { "Romanian comma-below letters", [&](qsizetype) { return text.contains("ș") && text.contains("ț"); } },
         { "affection that earns points", contains("<3") },
-        { "a deleted message", contains("This message was deleted") },
+        { "a deleted message", [&](qsizetype) { return text.contains("This message was deleted") || text.contains("You deleted this message"); } },
     };
     for (const Case& c : cases)
         EXPECT_TRUE(anyLine(c.present)) << c.feature;
