@@ -198,7 +198,9 @@ public:
     {
         if (!FDb && QFileInfo::exists(FFile))
             Open(MayChange() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
-        return FDb;
+        if (FDb && !FSchemaReady)
+            FSchemaReady = HasSchema();
+        return FSchemaReady ? FDb : nullptr;
     }
     /// The connection inside a write transaction.
     sqlite3* Writer() const { return FDb; }
@@ -215,17 +217,9 @@ public:
             RequireWritable();
             if (!FDb || FReadOnly)
                 Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            if (!FSchemaReady)
+                CreateSchema();
             Execute("BEGIN IMMEDIATE");
-            if (!FSchemaReady) {
-                try {
-                    for (const char* statement : Schema)
-                        Execute(statement);
-                } catch (...) {
-                    sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
-                    throw;
-                }
-                FSchemaReady = true;
-            }
         } else {
             Execute("SAVEPOINT nested");
         }
@@ -290,6 +284,28 @@ private:
         // permission (a user reading a machine hive) can still open the hive.
         int persist = 1;
         sqlite3_file_control(FDb, nullptr, SQLITE_FCNTL_PERSIST_WAL, &persist);
+    }
+
+    bool HasSchema()
+    {
+        TStatement tables(FDb, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'key_values')",
+                          FHiveName);
+        return tables.Step() && tables.Int(0) == 2;
+    }
+
+    /// In a transaction of its own, so that a change rolled back later never takes the tables with it.
+    void CreateSchema()
+    {
+        Execute("BEGIN IMMEDIATE");
+        try {
+            for (const char* statement : Schema)
+                Execute(statement);
+            Execute("COMMIT");
+        } catch (...) {
+            sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        FSchemaReady = true;
     }
 
     void Execute(const char* sql)

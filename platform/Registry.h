@@ -60,6 +60,8 @@ struct TRegDataInfo {
 struct TRegRawValue {
     TRegValueKind Kind = TRegValueKind::None;
     QByteArray Data;
+
+    bool operator==(const TRegRawValue&) const = default;
 };
 
 /// String data as stored: UTF-16 LE with a terminating zero.
