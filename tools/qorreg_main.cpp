@@ -1,0 +1,19 @@
+// qor-reg: query, add, delete, export and import registry keys from the command line.
+#include "QorRegCommand.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[])
+{
+    const QCoreApplication application(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QTextStream in(stdin);
+    QorReg::TConsole console{out, err, [&](const QString& question) {
+                                 out << question << ' ' << Qt::flush;
+                                 const QString answer = in.readLine().trimmed();
+                                 return answer.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0
+                                        || answer.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+                             }};
+    return QorReg::RunCommand(QCoreApplication::arguments().mid(1), console);
+}
