@@ -12,6 +12,8 @@ int main(int argc, char* argv[])
     QorReg::TConsole console{out, err, [&](const QString& question) {
                                  out << question << ' ' << Qt::flush;
                                  const QString answer = in.readLine().trimmed();
+                                 if (in.atEnd() && answer.isEmpty())
+                                     out << '\n'; // no answer came: end the question's line
                                  return answer.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0
                                         || answer.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
                              }};
