@@ -227,6 +227,8 @@ bool CreateAppShortcut(const QString& ID, const QString& Executable, const QStri
         shortcut.IconIndex = IconIndex;
     }
     shortcut.AppUserModelID = ID;
+    // The desktop makes no Start-menu "Programs" folders of its own: the first shortcut does.
+    QDir().mkpath(QFileInfo(ShortcutPath).path());
     return Platform::SaveShortcut(ShortcutPath, shortcut);
 }
 

@@ -84,8 +84,8 @@ public:
 /// The Start-menu shortcut of an application name, per user or machine-wide.
 QString StartMenuShortcutPath(const QString& Name, bool Global);
 
-/// Writes a shortcut that starts Executable in its own folder and carries the user-model ID;
-/// false when the file cannot be written (its folder must exist).
+/// Writes a shortcut that starts Executable in its own folder and carries the user-model ID,
+/// making the shortcut's folder when missing; false when the file cannot be written.
 bool CreateAppShortcut(const QString& ID, const QString& Executable, const QString& ShortcutPath,
                        const QString& Description, const QString& Arguments, const QString& IconFile,
                        std::int32_t IconIndex);
