@@ -46,7 +46,12 @@ bool LowerCasesPerCharacter(QStringView text)
 QString LowerCasePerCharacter(QStringView text)
 {
     QString result(text.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    LowerCasePerCharacter(text, reinterpret_cast<char16_t*>(result.data()));
+    return result;
+}
+
+void LowerCasePerCharacter(QStringView text, char16_t* out)
+{
     const char16_t* in = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -62,7 +67,6 @@ QString LowerCasePerCharacter(QStringView text)
             out[i] = static_cast<char16_t>(QChar::toLower(char32_t(u)));
         }
     }
-    return result;
 }
 
 QString LowerCase(QStringView text)

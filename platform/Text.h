@@ -20,6 +20,8 @@ bool LowerCasesPerCharacter(QStringView text);
 /// The per-character lower-case mapping; equal to LowerCase(text) whenever
 /// LowerCasesPerCharacter(text) holds. The result has text's length.
 QString LowerCasePerCharacter(QStringView text);
+/// The same into out, which must have room for text.size() code units.
+void LowerCasePerCharacter(QStringView text, char16_t* out);
 
 /// Reads a whole file as bytes; raises with the file system's reason when it cannot.
 QByteArray ReadFileBytes(const QString& path);

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "DateTime.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Parlix {
+
+using Platform::TDateTime;
+
+/// Who wrote a message. Every non-empty sender other than the chat partner counts as Me,
+/// so in a group chat all other participants are Me.
+enum class TSender : std::uint8_t { Unknown, Me, Them };
+
+struct TMessage {
+    QString Text;           ///< lines joined by CR; empty for omitted media
+    TSender Sender = TSender::Unknown;
+    QString SenderName;     ///< as written in the log
+    TDateTime Date = 0;     ///< 0 when the header's date could not be read
+    bool Attachment = false;
+    QString AttachmentName; ///< file name of an attached file
+};
+
+/// A run of messages without a pause of more than two hours. Messages is a view into the
+/// chat's message list, which outlives the conversations cut from it.
+struct TConversation {
+    std::span<const TMessage> Messages;
+    TDateTime StartTime = 0;
+    TDateTime EndTime = 0;
+
+    TMessage FirstMessage() const { return Messages.front(); }
+    TMessage LastMessage() const { return Messages.back(); }
+    std::int32_t MessageCount() const { return static_cast<std::int32_t>(Messages.size()); }
+};
+
+struct TInt64Pair {
+    std::int64_t Me = 0;
+    std::int64_t Them = 0;
+
+    void Reset() { Me = Them = 0; }
+    void Add(TSender sender, std::int64_t amount)
+    {
+        if (sender == TSender::Me)
+            Me += amount;
+        else if (sender == TSender::Them)
+            Them += amount;
+    }
+    std::int64_t Total() const { return Me + Them; }
+    bool operator==(const TInt64Pair&) const = default;
+};
+
+template <class T>
+struct TPairType {
+    T Me{};
+    T Them{};
+
+    void Reset(T value) { Me = Them = value; }
+    bool operator==(const TPairType&) const = default;
+};
+
+struct TGrowthInterval {
+    std::int64_t PointsMe = 0;
+    std::int64_t PointsThem = 0;
+    TDateTime StartDate = 0;
+    TDateTime EndDate = 0;
+
+    std::int64_t TotalPoints() const { return PointsMe + PointsThem; }
+};
+
+constexpr int HeatMapDays = 7;  ///< Monday (0) to Sunday (6)
+constexpr int HeatMapSlots = 5; ///< early morning, morning, afternoon, evening, late night
+using THeatMap = std::array<std::array<float, HeatMapSlots>, HeatMapDays>;
+
+/// Everything the statistics engine computes from one chat.
+struct TChatStatistics {
+    TInt64Pair StatPoints, StatMessages, StatWords, StatUniqueWords, StatCharacters;
+    TInt64Pair StatLaughs, StatApologies, StatQuestions, StatEncouragement, StatSmilies, StatURLs, StatAttachments;
+    TInt64Pair StatStarted, StatEnded, StatTopContributor, StatDoubleMessages, StatIgnored;
+    TInt64Pair StatFirstResponse, StatAverageResponse;
+    TPairType<float> StatImmediateReplies;
+    float StatChatFocus = 0;
+    std::vector<QString> TopWordsMe, TopWordsThem;
+};
+
+/// The program-wide state of one loaded chat: folders, messages, conversations and results.
+struct TChatState : TChatStatistics {
+    QString AppDataFolder;  ///< ends with a separator
+    QString TempFolder;     ///< AppDataFolder + "Temp/"
+    QString DatabaseFolder; ///< AppDataFolder + "Database/"
+
+    std::vector<TMessage> ChatMessages;
+    std::vector<TConversation> Conversations;
+    QString ChatPartner;
+    bool ChatLoaded = false;
+
+    TDateTime FirstDate = 0;
+    TDateTime LastDate = 0;
+    THeatMap WeekHeatMap{};
+    std::vector<TGrowthInterval> GrowthIntervals;
+
+    /// Sets the three folders below the data folder `appDataFolder` (which ends with a separator).
+    void SetFolders(const QString& appDataFolder);
+
+    /// Empties the chat: messages, partner, growth buckets and heat map. Conversations go too,
+    /// since they are views into the messages.
+    void ClearDatabase();
+};
+
+} // namespace Parlix

@@ -1,0 +1,557 @@
+#include "ChatParser.h"
+
+#include "Exception.h"
+#include "MappedFile.h"
+#include "Statistics.h"
+#include "StringArena.h"
+#include "Text.h"
+
+#include <QDir>
+#include <QHash>
+#include <QLocale>
+
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+namespace Parlix {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Date-time text
+
+bool IsBlank(QChar c)
+{
+    // Current exports put a narrow no-break space before AM/PM; no-break spaces appear too.
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\u202F' || u == u'\u00A0';
+}
+
+bool IsDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+enum class TDayHalf : std::uint8_t { None, Am, Pm };
+
+/// The AM/PM marker that `word` spells, if any: "AM"/"PM" in any case or the locale's own.
+TDayHalf ReadDayHalf(QStringView word)
+{
+    static const QString localeAm = QLocale::system().amText();
+    static const QString localePm = QLocale::system().pmText();
+    if (word.isEmpty())
+        return TDayHalf::None;
+    if (word.compare(u"AM", Qt::CaseInsensitive) == 0
+        || (!localeAm.isEmpty() && word.compare(localeAm, Qt::CaseInsensitive) == 0))
+        return TDayHalf::Am;
+    if (word.compare(u"PM", Qt::CaseInsensitive) == 0
+        || (!localePm.isEmpty() && word.compare(localePm, Qt::CaseInsensitive) == 0))
+        return TDayHalf::Pm;
+    return TDayHalf::None;
+}
+
+/// A cursor over the date-time text.
+class TDateTimeReader {
+public:
+    explicit TDateTimeReader(QStringView text) : FText(text) {}
+
+    bool AtEnd() const { return FPos >= FText.size(); }
+    QChar Peek() const { return FText[FPos]; }
+    bool Accept(QChar c)
+    {
+        if (AtEnd() || Peek() != c)
+            return false;
+        ++FPos;
+        return true;
+    }
+    void SkipBlanks()
+    {
+        while (!AtEnd() && IsBlank(Peek()))
+            ++FPos;
+    }
+
+    /// A decimal number of minDigits to maxDigits digits, blanks before it skipped.
+    bool ReadNumber(int minDigits, int maxDigits, int& value, int* digitCount = nullptr)
+    {
+        SkipBlanks();
+        int digits = 0;
+        value = 0;
+        while (!AtEnd() && IsDigit(Peek())) {
+            if (++digits > maxDigits)
+                return false;
+            value = value * 10 + (Peek().unicode() - u'0');
+            ++FPos;
+        }
+        if (digitCount)
+            *digitCount = digits;
+        return digits >= minDigits;
+    }
+
+    /// Skips to the next digit; gives the marker that ends the skipped text, if any.
+    TDayHalf SkipToDigit()
+    {
+        const qsizetype start = FPos;
+        while (!AtEnd() && !IsDigit(Peek()))
+            ++FPos;
+        QStringView skipped = FText.sliced(start, FPos - start);
+        while (!skipped.isEmpty() && IsBlank(skipped.back()))
+            skipped.chop(1);
+        // A marker before the hour is the last blank-separated word of the skipped text.
+        qsizetype wordStart = skipped.size();
+        while (wordStart > 0 && !IsBlank(skipped[wordStart - 1]))
+            --wordStart;
+        return ReadDayHalf(skipped.sliced(wordStart));
+    }
+
+    /// The word at the cursor (up to a blank, "+" or "-"), consumed.
+    QStringView ReadWord()
+    {
+        const qsizetype start = FPos;
+        while (!AtEnd() && !IsBlank(Peek()) && Peek() != u'+' && Peek() != u'-')
+            ++FPos;
+        return FText.sliced(start, FPos - start);
+    }
+
+    /// True when only blanks follow, or text that begins with "+" or "-".
+    bool RestIgnorable()
+    {
+        SkipBlanks();
+        return AtEnd() || Peek() == u'+' || Peek() == u'-';
+    }
+
+private:
+    QStringView FText;
+    qsizetype FPos = 0;
+};
+
+int WindowedYear(int twoDigitYear, int currentYear)
+{
+    const int windowStart = currentYear - 50;
+    int year = windowStart / 100 * 100 + twoDigitYear;
+    if (year < windowStart)
+        year += 100;
+    return year;
+}
+
+bool ReadTime(TDateTimeReader& reader, TDayHalf before, TDateTime& time)
+{
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    if (!reader.ReadNumber(1, 2, hour))
+        return false;
+    if (reader.Accept(u':')) {
+        if (!reader.ReadNumber(1, 2, minute))
+            return false;
+        if (reader.Accept(u':')) {
+            if (!reader.ReadNumber(1, 2, second))
+                return false;
+            if (reader.Accept(u'.') || reader.Accept(u',')) {
+                int fraction = 0, digits = 0;
+                if (!reader.ReadNumber(1, 3, fraction, &digits))
+                    return false;
+                for (; digits < 3; ++digits)
+                    fraction *= 10;
+                millisecond = fraction;
+            }
+        }
+    }
+    TDayHalf half = before;
+    if (!reader.RestIgnorable()) {
+        const TDayHalf after = ReadDayHalf(reader.ReadWord());
+        if (after == TDayHalf::None || before != TDayHalf::None || !reader.RestIgnorable())
+            return false;
+        half = after;
+    }
+    if (half != TDayHalf::None) {
+        if (hour < 1 || hour > 12)
+            return false;
+        if (hour == 12)
+            hour = 0;
+        if (half == TDayHalf::Pm)
+            hour += 12;
+    }
+    return Platform::TryEncodeTime(hour, minute, second, millisecond, time);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line and message shapes, shared by the text API and the byte-level loader
+
+template <class Char>
+constexpr Char DashSeparator[] = {Char(' '), Char('-'), Char(' ')};
+template <class Char>
+constexpr Char ColonSeparator[] = {Char(':'), Char(' ')};
+
+template <class Char>
+bool IsHeaderLine(std::basic_string_view<Char> line)
+{
+    using View = std::basic_string_view<Char>;
+    const auto dash = line.find(View(DashSeparator<Char>, 3));
+    if (dash == View::npos)
+        return false;
+    const auto colon = line.find(View(ColonSeparator<Char>, 2));
+    if (colon != View::npos && colon < dash)
+        return false;
+    const auto slash1 = line.find(Char('/'));
+    if (slash1 == View::npos || slash1 >= dash)
+        return false;
+    const auto slash2 = line.find(Char('/'), slash1 + 1);
+    return slash2 != View::npos && slash2 < dash;
+}
+
+template <class Char>
+struct TMessageParts {
+    std::basic_string_view<Char> DateText;
+    std::basic_string_view<Char> SenderName; ///< empty for a notice
+    std::basic_string_view<Char> Text;
+};
+
+template <class Char>
+std::optional<TMessageParts<Char>> SplitMessage(std::basic_string_view<Char> text)
+{
+    using View = std::basic_string_view<Char>;
+    const auto dash = text.find(View(DashSeparator<Char>, 3));
+    if (dash == View::npos)
+        return std::nullopt;
+    TMessageParts<Char> parts;
+    parts.DateText = text.substr(0, dash);
+    parts.Text = text.substr(dash + 3);
+    const auto colon = parts.Text.find(View(ColonSeparator<Char>, 2));
+    if (colon != View::npos) {
+        parts.SenderName = parts.Text.substr(0, colon);
+        parts.Text = parts.Text.substr(colon + 2);
+    }
+    return parts;
+}
+
+std::u16string_view ToStd(QStringView text)
+{
+    return {text.utf16(), static_cast<std::size_t>(text.size())};
+}
+
+QStringView ToQt(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// Media and attached-file markers in the message body.
+void ApplyAttachmentRules(TMessage& message)
+{
+    static const QString mediaOmitted = QStringLiteral("<Media omitted>");
+    static const QString fileAttached = QStringLiteral(" (file attached)");
+    if (message.Text == mediaOmitted) {
+        message.Attachment = true;
+        message.Text.clear();
+    }
+    const qsizetype marker = message.Text.indexOf(fileAttached);
+    if (marker >= 0) {
+        message.Attachment = true;
+        message.AttachmentName = message.Text.left(marker);
+        // The marker and the line break that ends the file-name line are dropped.
+        message.Text = message.Text.mid(marker + fileAttached.size() + 1);
+    }
+}
+
+TSender SenderOf(const QString& senderName, const QString& partnerLower)
+{
+    if (senderName.isEmpty())
+        return TSender::Unknown;
+    return Platform::LowerCase(senderName) == partnerLower ? TSender::Them : TSender::Me;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Byte-level loading: the chat text stays UTF-8 until a message is known to be kept.
+
+/// Decodes a slice of the chat text; its line breaks (LF, CR LF, CR) become one CR each.
+QString DecodeChatText(std::string_view bytes)
+{
+    QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (std::memchr(bytes.data(), '\n', bytes.size()))
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(u'\n', u'\r');
+    return text;
+}
+
+/// The shortest header that can carry a sender: "1/1/1 - a: ".
+constexpr std::size_t ShortestHeader = 11;
+/// The text is validated and released block by block; blocks end after a line feed.
+constexpr std::size_t BlockSize = 1 << 20;
+
+/// Called with a range of the text that will not be read again.
+using TReleaseText = std::function<void(const char* begin, const char* end)>;
+
+class TChatTextParser {
+public:
+    TChatTextParser(std::string_view text, const QString& chatPartner, int currentYear)
+        : FText(text)
+        , FPartnerLower(Platform::LowerCase(chatPartner))
+        , FCurrentYear(currentYear)
+        , FArena(static_cast<qsizetype>(text.size() + text.size() / ShortestHeader + 1))
+    {
+    }
+
+    std::vector<TMessage> Parse(const TReleaseText& release)
+    {
+        // A first pass validates the text and bounds the number of messages by the number of
+        // line breaks, so the list is reserved once: pages of it that stay unused cost nothing.
+        std::size_t lineBreaks = 0;
+        ForEachBlock([&](std::string_view block) {
+            if (!QByteArrayView(block.data(), static_cast<qsizetype>(block.size())).isValidUtf8())
+                throw Platform::Exception(QStringLiteral("The chat text is not valid UTF-8."));
+            lineBreaks += CountLineBreaks(block);
+            if (release)
+                release(block.data(), block.data() + block.size());
+        });
+        FMessages.reserve(lineBreaks + 1);
+
+        const char* pendingBegin = FText.data();
+        const char* pendingEnd = FText.data();
+        const char* released = FText.data();
+        ForEachBlock([&](std::string_view block) {
+            ForEachLine(block, [&](const char* lineBegin, const char* lineEnd) {
+                const bool pendingEmpty = pendingBegin == pendingEnd;
+                if (!pendingEmpty && IsHeaderLine(Slice(lineBegin, lineEnd))) {
+                    Flush(Slice(pendingBegin, pendingEnd));
+                    pendingBegin = lineBegin;
+                } else if (pendingEmpty) {
+                    pendingBegin = lineBegin;
+                }
+                pendingEnd = lineEnd;
+            });
+            const char* done = std::min(pendingBegin, block.data() + block.size());
+            if (release && done > released) {
+                release(released, done);
+                released = done;
+            }
+        });
+        if (pendingBegin != pendingEnd)
+            Flush(Slice(pendingBegin, pendingEnd));
+        return std::move(FMessages);
+    }
+
+private:
+    struct TSenderEntry {
+        QString Name;
+        TSender Sender;
+    };
+
+    static std::string_view Slice(const char* begin, const char* end)
+    {
+        return {begin, static_cast<std::size_t>(end - begin)};
+    }
+
+    /// Calls visit(block) for consecutive blocks of the text, each ending after a line feed.
+    template <class Visit>
+    void ForEachBlock(Visit&& visit) const
+    {
+        const char* const end = FText.data() + FText.size();
+        for (const char* block = FText.data(); block < end;) {
+            const char* blockEnd = end;
+            if (static_cast<std::size_t>(end - block) > BlockSize) {
+                const void* lf = std::memchr(block + BlockSize, '\n', static_cast<std::size_t>(end - block) - BlockSize);
+                blockEnd = lf ? static_cast<const char*>(lf) + 1 : end;
+            }
+            visit(Slice(block, blockEnd));
+            block = blockEnd;
+        }
+    }
+
+    static std::size_t CountLineBreaks(std::string_view text)
+    {
+        std::size_t count = 0;
+        for (const char c : text)
+            count += c == '\n' || c == '\r';
+        return count;
+    }
+
+    /// Calls visit(begin, end) for every line; a break at the very end gives no extra line.
+    template <class Visit>
+    static void ForEachLine(std::string_view text, Visit&& visit)
+    {
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p < end) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char* segmentEnd = lf ? lf : end;
+            for (;;) {
+                const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(segmentEnd - p)));
+                if (!cr) {
+                    visit(p, segmentEnd);
+                    break;
+                }
+                visit(p, cr);
+                p = cr + 1;
+                if (p == segmentEnd)
+                    break;
+            }
+            p = segmentEnd + 1;
+        }
+    }
+
+    void Flush(std::string_view gathered)
+    {
+        const auto parts = SplitMessage(gathered);
+        if (!parts || parts->SenderName.empty())
+            return; // text before the first header, or a notice of the messenger
+        const TSenderEntry& sender = LookUpSender(parts->SenderName);
+        TMessage message;
+        message.SenderName = sender.Name;
+        message.Sender = sender.Sender;
+        message.Date = DateOf(parts->DateText);
+        message.Text = FArena.Decode(QByteArrayView(parts->Text.data(), static_cast<qsizetype>(parts->Text.size())));
+        ApplyAttachmentRules(message);
+        FMessages.push_back(std::move(message));
+    }
+
+    const TSenderEntry& LookUpSender(std::string_view nameBytes)
+    {
+        const QByteArray key(nameBytes.data(), static_cast<qsizetype>(nameBytes.size()));
+        auto found = FSenders.constFind(key);
+        if (found == FSenders.cend()) {
+            const QString name = DecodeChatText(nameBytes);
+            found = FSenders.insert(key, TSenderEntry{name, SenderOf(name, FPartnerLower)});
+        }
+        return found.value();
+    }
+
+    TDateTime DateOf(std::string_view dateBytes)
+    {
+        // Consecutive messages often share their minute.
+        if (dateBytes == std::string_view(FLastDateText))
+            return FLastDate;
+        FLastDateText.assign(dateBytes);
+        char16_t buffer[64];
+        bool ascii = dateBytes.size() <= std::size(buffer);
+        for (std::size_t i = 0; ascii && i < dateBytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(dateBytes[i]);
+            ascii = byte < 0x80 && byte != '\n';
+            buffer[i] = byte;
+        }
+        FLastDate = ascii ? ParseChatDateTime(QStringView(buffer, static_cast<qsizetype>(dateBytes.size())), FCurrentYear)
+                          : ParseChatDateTime(DecodeChatText(dateBytes), FCurrentYear);
+        return FLastDate;
+    }
+
+    const std::string_view FText;
+    const QString FPartnerLower;
+    const int FCurrentYear;
+    Platform::TStringArena FArena;
+    QHash<QByteArray, TSenderEntry> FSenders;
+    std::string FLastDateText{"\n"}; // never a date text, so the first lookup misses
+    TDateTime FLastDate = 0;
+    std::vector<TMessage> FMessages;
+};
+
+std::vector<TMessage> ParseChatBytes(QByteArrayView utf8, const QString& chatPartner, int currentYear,
+                                     const TReleaseText& release)
+{
+    return TChatTextParser(std::string_view(utf8.data(), static_cast<std::size_t>(utf8.size())), chatPartner, currentYear)
+        .Parse(release);
+}
+
+void LoadChatText(TChatState& state, const QString& chatFile)
+{
+    {
+        Platform::TMappedFile file(chatFile);
+        const QByteArrayView text = Platform::SkipUtf8Bom(file.Bytes());
+        state.ChatMessages = ParseChatBytes(text, state.ChatPartner, Platform::CurrentYear(),
+                                            [&](const char* begin, const char* end) {
+                                                file.Release(begin - file.Bytes().data(), end - file.Bytes().data());
+                                            });
+    }
+    state.Conversations = CutConversations(state.ChatMessages);
+    AnalizeDatabase(state);
+    state.ChatLoaded = true;
+}
+
+} // namespace
+
+TDateTime ParseChatDateTime(QStringView text, int currentYear)
+{
+    TDateTimeReader reader(text);
+    int day = 0, month = 0, year = 0, yearDigits = 0;
+    if (!reader.ReadNumber(1, 2, day) || !reader.Accept(u'/') || !reader.ReadNumber(1, 2, month)
+        || !reader.Accept(u'/') || !reader.ReadNumber(1, 4, year, &yearDigits))
+        return 0;
+    if (yearDigits <= 2)
+        year = WindowedYear(year, currentYear);
+    TDateTime date = 0;
+    if (!Platform::TryEncodeDate(year, month, day, date))
+        return 0;
+    reader.SkipBlanks();
+    if (reader.AtEnd())
+        return date;
+    const TDayHalf before = reader.SkipToDigit();
+    TDateTime time = 0;
+    if (reader.AtEnd() || !ReadTime(reader, before, time))
+        return 0;
+    return date + time;
+}
+
+TDateTime ParseChatDateTime(QStringView text)
+{
+    return ParseChatDateTime(text, Platform::CurrentYear());
+}
+
+bool IsMessageHeader(QStringView line)
+{
+    return IsHeaderLine(ToStd(line));
+}
+
+std::optional<TMessage> ParseMessage(QStringView text, const QString& chatPartner)
+{
+    const auto parts = SplitMessage(ToStd(text));
+    if (!parts)
+        return std::nullopt;
+    TMessage message;
+    message.Date = ParseChatDateTime(ToQt(parts->DateText));
+    message.SenderName = ToQt(parts->SenderName).toString();
+    message.Sender = SenderOf(message.SenderName, Platform::LowerCase(chatPartner));
+    message.Text = ToQt(parts->Text).toString();
+    ApplyAttachmentRules(message);
+    return message;
+}
+
+std::vector<TMessage> ParseChatText(QByteArrayView utf8, const QString& chatPartner, int currentYear)
+{
+    return ParseChatBytes(utf8, chatPartner, currentYear, {});
+}
+
+std::vector<TConversation> CutConversations(std::span<const TMessage> messages)
+{
+    constexpr double MaxPause = 1.0 / 12; // two hours, in days
+    std::vector<TConversation> conversations;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const TMessage& message = messages[i];
+        if (message.Sender == TSender::Unknown)
+            continue;
+        if (conversations.empty() || message.Date - conversations.back().EndTime > MaxPause) {
+            conversations.push_back({messages.subspan(i, 1), message.Date, message.Date});
+            start = i;
+        } else {
+            TConversation& current = conversations.back();
+            current.Messages = messages.subspan(start, i - start + 1);
+            current.EndTime = message.Date;
+        }
+    }
+    return conversations;
+}
+
+void LoadFromDatabase(TChatState& state)
+{
+    state.ClearDatabase();
+    state.ChatLoaded = false;
+    if (!QDir(state.DatabaseFolder).exists())
+        return;
+    state.ChatPartner = Platform::ReadUtf8TextFile(state.DatabaseFolder + QStringLiteral("chatwith.dat"));
+    LoadChatText(state, state.DatabaseFolder + QStringLiteral("chatlog.txt"));
+}
+
+void LoadChatFile(TChatState& state, const QString& chatFile, const QString& chatPartner)
+{
+    state.ClearDatabase();
+    state.ChatLoaded = false;
+    state.ChatPartner = chatPartner;
+    LoadChatText(state, chatFile);
+}
+
+} // namespace Parlix

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ChatModel.h"
+
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace Parlix {
+
+/// Reads the date-time text of a message header (day first: "31/12/2023, 22:15",
+/// "1/2/24, 9:05 PM"). Two-digit years fall in the century window that starts fifty years
+/// before currentYear. Text that does not fit, or names an impossible date or time, gives 0.
+TDateTime ParseChatDateTime(QStringView text, int currentYear);
+TDateTime ParseChatDateTime(QStringView text); ///< with the current year
+
+/// True for a line shaped like a message header: a " - " with no ": " before it and at least
+/// two "/" before it.
+bool IsMessageHeader(QStringView line);
+
+/// Parses one gathered message (a header line and its continuation lines joined by CR).
+/// Fails (no value) when the text has no " - ".
+std::optional<TMessage> ParseMessage(QStringView text, const QString& chatPartner);
+
+/// Turns an exported chat text (UTF-8, no byte-order mark) into its messages: lines are
+/// gathered under their header, parsed, and messages without a sender are dropped.
+/// Raises when the text is not valid UTF-8.
+std::vector<TMessage> ParseChatText(QByteArrayView utf8, const QString& chatPartner, int currentYear);
+
+/// Cuts messages into conversations at pauses of more than two hours.
+std::vector<TConversation> CutConversations(std::span<const TMessage> messages);
+
+/// Loads the stored chat of state.DatabaseFolder ("chatwith.dat" and "chatlog.txt") into state,
+/// cuts it into conversations and computes its statistics. A missing database folder leaves
+/// the chat empty and is no error; a missing or unreadable file raises.
+void LoadFromDatabase(TChatState& state);
+
+/// Loads a chat text file directly (no database folder); used by the command-line report.
+void LoadChatFile(TChatState& state, const QString& chatFile, const QString& chatPartner);
+
+} // namespace Parlix

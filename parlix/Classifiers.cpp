@@ -1,0 +1,165 @@
+#include "Classifiers.h"
+
+#include "KeywordMatcher.h"
+#include "Qor.StringSearch.h"
+#include "Text.h"
+
+namespace Parlix {
+
+namespace {
+
+/// What the one-pass matcher counts in the lower-cased text.
+enum TCounter : std::int32_t {
+    Laugh,
+    Apology,
+    QuestionPhrase,
+    QuestionMark,
+    ExclamationMark,
+    Smiley,
+    Link,
+    SelfWord,
+    PartnerWord,
+    FullStop,
+    ThanksBonus,      ///< "thx", "ms", "mersi"
+    AffectionBonus,   ///< "<3", "^-^", "^_^", "ily"
+    EmoticonBonus,    ///< the emoticons whose case cannot differ between the text and its lower case
+    LowerSmileD,      ///< ":d": the text may hold ":D"
+    LowerXd,          ///< "xd": the text may hold "xd"
+    CounterCount
+};
+
+constexpr std::int64_t PunctuationBonus = 1;
+constexpr std::int64_t ThanksPoints = 25;
+constexpr std::int64_t EmoticonPoints = 50;
+constexpr std::int64_t AffectionPoints = 100;
+
+std::vector<TKeywordMatcher::TKeyword> BuildKeywords()
+{
+    std::vector<TKeywordMatcher::TKeyword> keywords;
+    const auto add = [&keywords](std::span<const QStringView> list, TCounter counter) {
+        for (const QStringView keyword : list)
+            keywords.push_back({keyword, counter});
+    };
+    add(LaughWords, Laugh);
+    add(ApologyWords, Apology);
+    add(QuestionPhrases, QuestionPhrase);
+    add(SmileyWords, Smiley);
+    add(LinkPrefixes, Link);
+    add(SelfWords, SelfWord);
+    add(PartnerWords, PartnerWord);
+    static constexpr QStringView question[] = {u"?"};
+    static constexpr QStringView exclamation[] = {u"!"};
+    static constexpr QStringView fullStop[] = {u"."};
+    static constexpr QStringView thanks[] = {u"thx", u"ms", u"mersi"};
+    static constexpr QStringView affection[] = {u"<3", u"^-^", u"^_^", u"ily"};
+    static constexpr QStringView emoticons[] = {u":)", u":\\", u":(", u":|", u":]", u":["};
+    static constexpr QStringView smileD[] = {u":d"};
+    static constexpr QStringView xd[] = {u"xd"};
+    add(question, QuestionMark);
+    add(exclamation, ExclamationMark);
+    add(fullStop, FullStop);
+    add(thanks, ThanksBonus);
+    add(affection, AffectionBonus);
+    add(emoticons, EmoticonBonus);
+    add(smileD, LowerSmileD);
+    add(xd, LowerXd);
+    return keywords;
+}
+
+const TKeywordMatcher& Matcher()
+{
+    static const TKeywordMatcher matcher(BuildKeywords(), CounterCount);
+    return matcher;
+}
+
+} // namespace
+
+TMessageClass ClassifyText(QStringView text, QStringView lowerText)
+{
+    std::array<std::int32_t, CounterCount> counts{};
+    Matcher().Count(lowerText, counts);
+
+    TMessageClass result;
+    result.Laughs = counts[Laugh];
+    result.Apologies = counts[Apology];
+    result.Questions = counts[QuestionPhrase] > 0 ? counts[QuestionPhrase] : counts[QuestionMark];
+    result.Exclamations = counts[ExclamationMark];
+    result.Smilies = counts[Smiley];
+    result.Links = counts[Link];
+    result.SelfWords = counts[SelfWord];
+    result.PartnerWords = counts[PartnerWord];
+
+    // ":D" and "xd" count only as written; the lower-cased text says when to look.
+    const bool emoticon = counts[EmoticonBonus] > 0 || (counts[LowerSmileD] > 0 && text.contains(u":D"))
+        || (counts[LowerXd] > 0 && text.contains(u"xd"));
+    result.Points = text.size() + (counts[FullStop] > 0 ? PunctuationBonus : 0)
+        + (counts[ExclamationMark] > 0 ? PunctuationBonus : 0) + (counts[QuestionMark] > 0 ? PunctuationBonus : 0)
+        + (counts[ThanksBonus] > 0 ? ThanksPoints : 0) + (emoticon ? EmoticonPoints : 0)
+        + (counts[AffectionBonus] > 0 ? AffectionPoints : 0);
+    return result;
+}
+
+TMessageClass ClassifyMessage(const TMessage& message)
+{
+    return ClassifyText(message.Text, Platform::LowerCase(message.Text));
+}
+
+std::int32_t CountKeywords(const TMessage& message, std::span<const QStringView> list)
+{
+    const QString lower = Platform::LowerCase(message.Text);
+    std::int32_t count = 0;
+    for (const QStringView keyword : list)
+        count += Qor::CountOccurrences(keyword, lower);
+    return count;
+}
+
+std::int32_t CountQuestions(const TMessage& message)
+{
+    return ClassifyMessage(message).Questions;
+}
+
+std::int32_t CountSelfWords(const TMessage& message)
+{
+    return ClassifyMessage(message).SelfWords;
+}
+
+std::int32_t CountPartnerWords(const TMessage& message)
+{
+    return ClassifyMessage(message).PartnerWords;
+}
+
+std::int64_t MessagePoints(const TMessage& message)
+{
+    return ClassifyMessage(message).Points;
+}
+
+std::vector<QString> SplitWords(QStringView S)
+{
+    std::vector<QString> words;
+    ForEachWord(S, [&words](QStringView word) { words.push_back(Platform::LowerCase(word)); });
+    return words;
+}
+
+std::array<std::int64_t, 3> TopThreeIndices(std::span<const std::int64_t> Counts)
+{
+    constexpr std::int64_t Lowest = INT32_MIN;
+    std::array<std::int64_t, 3> best{Lowest, Lowest, Lowest};
+    std::array<std::int64_t, 3> index{-1, -1, -1};
+    for (std::size_t i = 0; i < Counts.size(); ++i) {
+        const std::int64_t value = Counts[i];
+        const auto at = static_cast<std::int64_t>(i);
+        if (value > best[0]) {
+            best = {value, best[0], best[1]};
+            index = {at, index[0], index[1]};
+        } else if (value > best[1]) {
+            best = {best[0], value, best[1]};
+            index = {index[0], at, index[1]};
+        } else if (value > best[2]) {
+            best[2] = value;
+            index[2] = at;
+        }
+    }
+    return index;
+}
+
+} // namespace Parlix

@@ -1,0 +1,87 @@
+#include "KeywordMatcher.h"
+
+#include <map>
+#include <queue>
+#include <stdexcept>
+
+namespace Parlix {
+
+namespace {
+
+/// Adds weight to counter in a state's output list, keeping one entry per counter.
+void AddOutput(std::map<std::int32_t, std::int32_t>& outputs, std::int32_t counter, std::int32_t weight)
+{
+    outputs[counter] += weight;
+}
+
+} // namespace
+
+TKeywordMatcher::TKeywordMatcher(std::span<const TKeyword> keywords, std::int32_t counterCount)
+    : FCounterCount(counterCount), FClassOf(0x10000, 0)
+{
+    for (const TKeyword& keyword : keywords)
+        for (const QChar c : keyword.Text)
+            if (FClassOf[c.unicode()] == 0) {
+                if (FClassCount > 0xFF)
+                    throw std::length_error("too many distinct characters in the keywords");
+                FClassOf[c.unicode()] = static_cast<std::uint8_t>(FClassCount++);
+            }
+
+    // The trie: state 0 is the root; -1 marks a missing edge.
+    std::vector<std::vector<std::int32_t>> children(1, std::vector<std::int32_t>(FClassCount, -1));
+    std::vector<std::map<std::int32_t, std::int32_t>> outputs(1);
+    for (const TKeyword& keyword : keywords) {
+        if (keyword.Text.isEmpty())
+            continue;
+        std::int32_t state = 0;
+        for (const QChar c : keyword.Text) {
+            std::int32_t& child = children[static_cast<std::size_t>(state)][FClassOf[c.unicode()]];
+            if (child < 0) {
+                child = static_cast<std::int32_t>(children.size());
+                children.emplace_back(FClassCount, -1);
+                outputs.emplace_back();
+            }
+            state = child;
+        }
+        AddOutput(outputs[static_cast<std::size_t>(state)], keyword.Counter, 1);
+    }
+
+    // Breadth first: each state's failure link is known before its children need it, so the
+    // transition table can be completed and the outputs merged along the links in one pass.
+    const std::size_t stateCount = children.size();
+    FNext.assign(stateCount * FClassCount, 0);
+    std::vector<std::int32_t> failure(stateCount, 0);
+    std::queue<std::int32_t> pending;
+    for (std::size_t c = 0; c < FClassCount; ++c) {
+        const std::int32_t child = children[0][c];
+        FNext[c] = child < 0 ? 0 : child;
+        if (child > 0)
+            pending.push(child);
+    }
+    while (!pending.empty()) {
+        const auto state = static_cast<std::size_t>(pending.front());
+        pending.pop();
+        for (const auto& [counter, weight] : outputs[static_cast<std::size_t>(failure[state])])
+            AddOutput(outputs[state], counter, weight);
+        for (std::size_t c = 0; c < FClassCount; ++c) {
+            const std::int32_t child = children[state][c];
+            const std::int32_t viaFailure = FNext[static_cast<std::size_t>(failure[state]) * FClassCount + c];
+            if (child < 0) {
+                FNext[state * FClassCount + c] = viaFailure;
+            } else {
+                FNext[state * FClassCount + c] = child;
+                failure[static_cast<std::size_t>(child)] = viaFailure;
+                pending.push(child);
+            }
+        }
+    }
+    FOutputBegin.reserve(stateCount + 1);
+    for (const auto& stateOutputs : outputs) {
+        FOutputBegin.push_back(static_cast<std::uint32_t>(FOutputs.size()));
+        for (const auto& [counter, weight] : stateOutputs)
+            FOutputs.push_back({counter, weight});
+    }
+    FOutputBegin.push_back(static_cast<std::uint32_t>(FOutputs.size()));
+}
+
+} // namespace Parlix

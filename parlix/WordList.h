@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+namespace Parlix {
+
+/// Distinct words in order of first use, each with its count. Words shorter than five code
+/// units keep the count 1 of their first use. A hash index makes each addition cost the same
+/// however long the list grows; order, counts and ties are those of a plain list search.
+class TWordList {
+public:
+    /// Adds a word that is already lower-cased.
+    void AddLowerCased(QStringView word);
+
+    const std::vector<QString>& Words() const { return FWords; }
+    const std::vector<std::int64_t>& Counts() const { return FCounts; }
+    std::size_t Size() const { return FWords.size(); }
+
+private:
+    static constexpr qsizetype CountedLength = 5;
+
+    void Grow();
+
+    std::vector<QString> FWords;
+    std::vector<std::int64_t> FCounts;
+    std::vector<std::uint64_t> FHashes;  ///< per word
+    std::vector<std::uint32_t> FSlots;   ///< open addressing: word index + 1, 0 when free
+};
+
+/// Lower-cases word and adds it to Words.
+void AddWord(QStringView word, TWordList& Words);
+
+} // namespace Parlix

@@ -1,0 +1,47 @@
+#include "StringArena.h"
+
+#include "Exception.h"
+
+#include <cstring>
+
+namespace Platform {
+
+namespace {
+
+/// Turns every CR LF and lone LF of text into one CR, in place; the new length.
+qsizetype FoldLineBreaks(char16_t* text, qsizetype length)
+{
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (text[i] == u'\r' && i + 1 < length && text[i + 1] == u'\n')
+            ++i;
+        text[out++] = text[i] == u'\n' ? u'\r' : text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+TStringArena::TStringArena(qsizetype capacity) : FBuffer(capacity, Qt::Uninitialized) {}
+
+QString TStringArena::Decode(QByteArrayView utf8)
+{
+    if (utf8.isEmpty())
+        return {};
+    if (FUsed + utf8.size() + 1 > FBuffer.size())
+        throw Exception(QStringLiteral("The text buffer is too small."));
+    char16_t* const start = reinterpret_cast<char16_t*>(FBuffer.data_ptr().data()) + FUsed;
+    qsizetype length = reinterpret_cast<char16_t*>(FDecoder.appendToBuffer(reinterpret_cast<QChar*>(start), utf8)) - start;
+    if (std::memchr(utf8.data(), '\n', static_cast<std::size_t>(utf8.size())))
+        length = FoldLineBreaks(start, length);
+    start[length] = u'\0';
+    FUsed += length + 1;
+
+    // A string that shares the buffer: it holds a reference to it and points into it.
+    QString::DataPointer piece = FBuffer.data_ptr();
+    piece.ptr = start;
+    piece.size = length;
+    return QString(std::move(piece));
+}
+
+} // namespace Platform
