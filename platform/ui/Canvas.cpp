@@ -69,6 +69,7 @@ void TCanvas::SetImage(QImage* image)
 void TCanvas::Release()
 {
     if (FOwnPainter) {
+        FOwnPainter->restore();
         FOwnPainter->end();
         FOwnPainter.reset();
         FPainter = nullptr;
@@ -270,13 +271,25 @@ void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormat format)
         shown = metrics.elidedText(text, Qt::ElideRight, std::max(0, rect.Width()));
 
     if (format.Contains(TTextFormats::tfCalcRect)) {
-        const bool wraps = (flags & Qt::TextWordWrap) != 0;
-        const QRect room(rect.Left, rect.Top, wraps ? std::max(1, rect.Width()) : UnboundedExtent, UnboundedExtent);
-        const QRect needed = metrics.boundingRect(room, (flags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom)) | Qt::AlignLeft | Qt::AlignTop, shown);
-        rect.Right = rect.Left + needed.width();
-        rect.Bottom = rect.Top + needed.height();
+        if (flags & Qt::TextWordWrap) {
+            const QRect room(rect.Left, rect.Top, std::max(1, rect.Width()), UnboundedExtent);
+            const QRect needed = metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+            rect.Right = rect.Left + needed.width();
+            rect.Bottom = rect.Top + needed.height();
+            return;
+        }
+        // Without wrapping the extent is that of the widest line, as TextWidth measures it.
+        const QStringList lines = singleLine ? QStringList{QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' '))}
+                                             : shown.split(QLatin1Char('\n'));
+        int width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        rect.Right = rect.Left + width;
+        rect.Bottom = rect.Top + metrics.height() + static_cast<int>(lines.size() - 1) * metrics.lineSpacing();
         return;
     }
+    if (format.Contains(TTextFormats::tfNoClip))
+        flags |= Qt::TextDontClip;
 
     QPainter& painter = PrepareText();
     painter.save();

@@ -364,9 +364,10 @@ void TForm::ScheduleMaskUpdate()
     if (!FTransparentColor || FMaskUpdatePending || !HandleAllocated())
         return;
     FMaskUpdatePending = true;
+    // Still pending while the mask is computed, so that its own rendering asks for no further update.
     QTimer::singleShot(0, Handle(), [this] {
-        FMaskUpdatePending = false;
         CallProtected(this, [this] { UpdateTransparentMask(); });
+        FMaskUpdatePending = false;
     });
 }
 
@@ -381,7 +382,7 @@ void TForm::UpdateTransparentMask()
         QPainter painter(&content);
         Render(painter);
     }
-    const QImage keyMask = content.createMaskFromColor(ToQColor(FTransparentColorValue).rgb(), Qt::MaskOutColor);
+    const QImage keyMask = content.createMaskFromColor(ToQColor(FTransparentColorValue).rgb(), Qt::MaskInColor);
     const QRegion region(QBitmap::fromImage(keyMask));
     if (Handle()->mask() != region)
         Handle()->setMask(region);

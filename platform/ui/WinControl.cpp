@@ -706,11 +706,14 @@ bool TWinControl::HandleWidgetEvent(QEvent* event)
             MouseLeave();
             break;
         case QEvent::Wheel: {
+            // A turn the control leaves unhandled goes up the parent chain, up to the form.
             auto* wheel = static_cast<QWheelEvent*>(event);
-            const bool done = DoMouseWheel(ShiftStateOf(wheel->modifiers(), wheel->buttons()),
-                                           wheel->angleDelta().y(), wheel->globalPosition().toPoint());
-            // Unhandled turns go on to the parent window.
-            wheel->setAccepted(done || !Parent());
+            const TShiftState shift = ShiftStateOf(wheel->modifiers(), wheel->buttons());
+            const int delta = wheel->angleDelta().y();
+            const TPoint at = wheel->globalPosition().toPoint();
+            for (TControl* control = this; control && !control->DoMouseWheel(shift, delta, at);)
+                control = control->Parent();
+            wheel->accept();
             handled = true;
             break;
         }
@@ -725,7 +728,8 @@ bool TWinControl::HandleWidgetEvent(QEvent* event)
             break;
         case QEvent::Resize:
         case QEvent::Move:
-            if (!Parent() && FHandle)
+            // Only the window system's own changes (the user moving or sizing the window) come back.
+            if (!Parent() && FHandle && event->spontaneous())
                 WindowGeometryChanged(FHandle->geometry());
             break;
         default:
@@ -756,6 +760,13 @@ bool TWinControl::DispatchKey(QKeyEvent* event, bool down)
     }
     const bool hadKey = key != 0;
     KeyDown(key, shift);
+    if ((key == VK_RETURN || key == VK_ESCAPE) && !NativeWidget()) {
+        std::vector<TWinControl*> controls;
+        TopLevel()->GetTabOrderList(controls);
+        for (TWinControl* control : controls)
+            if (control->HandlesDialogKey(key))
+                return true;
+    }
     if (!event->text().isEmpty()) {
         QChar character = event->text().front();
         KeyPress(character);
@@ -763,6 +774,11 @@ bool TWinControl::DispatchKey(QKeyEvent* event, bool down)
             return true;
     }
     return hadKey && key == 0;
+}
+
+bool TWinControl::HandlesDialogKey(std::uint16_t)
+{
+    return false;
 }
 
 void TWinControl::DispatchMouse(QEvent* event)

@@ -91,6 +91,9 @@ public:
     virtual void KeyPress(QChar& Key);
     /// True when Key moves the focus (Tab and the arrow keys) instead of reaching the control.
     virtual bool IsDialogKey(std::uint16_t Key, TShiftState Shift) const;
+    /// Offered Enter and Escape that the focused control left unused (Default and Cancel buttons
+    /// take them); true when the key was used.
+    virtual bool HandlesDialogKey(std::uint16_t Key);
 
     /// Called by the backing widget: true when the event was handled here.
     virtual bool HandleWidgetEvent(QEvent* event);
