@@ -42,6 +42,30 @@ QString ResolveProgram(const QString& program)
     return found.isEmpty() ? QString() : QFileInfo(found).absoluteFilePath();
 }
 
+/// Quotes one argument so that SplitCommandLine gives it back unchanged.
+QString QuoteCommandLineArgument(const QString& argument)
+{
+    const bool plain = !argument.isEmpty()
+        && std::none_of(argument.begin(), argument.end(), [](QChar c) { return IsBlank(c) || c == u'"'; });
+    if (plain)
+        return argument;
+    QString quoted(1, u'"');
+    qsizetype backslashes = 0;
+    for (const QChar c : argument) {
+        if (c == u'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count only before a quote: double them there and escape the quote.
+        quoted += QString(c == u'"' ? backslashes * 2 + 1 : backslashes, u'\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted += QString(backslashes * 2, u'\\');
+    quoted += u'"';
+    return quoted;
+}
+
 /// Owns the spawn file actions for the duration of one start.
 class TSpawnActions {
 public:
@@ -105,29 +129,6 @@ std::vector<QString> SplitCommandLine(QStringView text)
     if (inArgument)
         arguments.push_back(current);
     return arguments;
-}
-
-QString QuoteCommandLineArgument(const QString& argument)
-{
-    const bool plain = !argument.isEmpty()
-        && std::none_of(argument.begin(), argument.end(), [](QChar c) { return IsBlank(c) || c == u'"'; });
-    if (plain)
-        return argument;
-    QString quoted(1, u'"');
-    qsizetype backslashes = 0;
-    for (const QChar c : argument) {
-        if (c == u'\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes count only before a quote: double them there and escape the quote.
-        quoted += QString(c == u'"' ? backslashes * 2 + 1 : backslashes, u'\\');
-        quoted += c;
-        backslashes = 0;
-    }
-    quoted += QString(backslashes * 2, u'\\');
-    quoted += u'"';
-    return quoted;
 }
 
 QString JoinCommandLine(const std::vector<QString>& arguments)

@@ -14,10 +14,8 @@ namespace Platform {
 /// elsewhere are literal.
 std::vector<QString> SplitCommandLine(QStringView text);
 
-/// Quotes one argument so that SplitCommandLine gives it back unchanged.
-QString QuoteCommandLineArgument(const QString& argument);
-
-/// Joins arguments into a parameter text that SplitCommandLine splits back into them.
+/// Joins arguments into a parameter text that SplitCommandLine splits back into them: an
+/// argument is quoted only when it is empty or holds a blank, a tab or a double quote.
 QString JoinCommandLine(const std::vector<QString>& arguments);
 
 /// Starts a program without a shell and without waiting. A program name without a folder is
