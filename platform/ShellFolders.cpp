@@ -23,7 +23,7 @@ QString ProfileRelative(const QString& path)
     return path;
 }
 
-void SeedKey(Platform::TRegistry& registry, const QString& key, bool expandable)
+void SeedKey(TRegistry& registry, const QString& key, bool expandable)
 {
     if (!registry.OpenKey(ExplorerKey + key, true))
         return;
