@@ -284,6 +284,9 @@ private:
         // permission (a user reading a machine hive) can still open the hive.
         int persist = 1;
         sqlite3_file_control(FDb, nullptr, SQLITE_FCNTL_PERSIST_WAL, &persist);
+        // Registry objects are short-lived; the journal is folded back by the automatic
+        // checkpoints of later writes instead of a synchronised checkpoint at every close.
+        sqlite3_db_config(FDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
 
     bool HasSchema()
@@ -327,13 +330,21 @@ namespace {
 
 std::shared_ptr<THiveStore> OpenHiveStore(HKEY hive)
 {
-    thread_local std::map<QString, std::weak_ptr<THiveStore>> stores;
+    // A database connection must not be used across fork(): a child process opens its own.
+    struct TShared {
+        pid_t Process;
+        std::weak_ptr<THiveStore> Store;
+    };
+    thread_local std::map<QString, TShared> stores;
     const QString file = RegistryHiveFile(hive);
-    std::erase_if(stores, [](const auto& entry) { return entry.second.expired(); });
-    if (auto existing = stores[file].lock())
-        return existing;
+    const pid_t process = getpid();
+    std::erase_if(stores, [](const auto& entry) { return entry.second.Store.expired(); });
+    const auto found = stores.find(file);
+    if (found != stores.end() && found->second.Process == process)
+        if (auto existing = found->second.Store.lock())
+            return existing;
     auto store = std::make_shared<THiveStore>(HiveName(hive), file, IsMachineHive(hive));
-    stores[file] = store;
+    stores[file] = {process, store};
     return store;
 }
 
@@ -581,10 +592,7 @@ TRegistry::~TRegistry() = default;
 void TRegistry::SetRootKey(HKEY rootKey)
 {
     CloseKey();
-    if (rootKey == FRootKey)
-        return;
     FRootKey = rootKey;
-    FStore.reset();
 }
 
 THiveStore& TRegistry::Store()
@@ -639,6 +647,7 @@ void TRegistry::CloseKey()
 {
     FCurrentKey.reset();
     FCurrentPath.clear();
+    FStore.reset();
 }
 
 bool TRegistry::CreateKey(const QString& key)

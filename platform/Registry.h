@@ -105,6 +105,8 @@ public:
     /// False when the key does not exist (and may not be created). Asking for write access to a
     /// hive that the process may not change raises.
     bool OpenKey(const QString& key, bool canCreate);
+    /// Closes the open key and lets go of the hive's database unless a transaction or another
+    /// registry object of the thread still uses it.
     void CloseKey();
     /// Creates the key with its missing parents; true also when it existed already.
     bool CreateKey(const QString& key);

@@ -251,8 +251,8 @@ class QorRegistryKillTest : public QorRegistryTest {
 protected:
     static constexpr int SubkeyCount = 300;
     static constexpr int ValuesPerSubkey = 4;
-    const QString Source = QStringLiteral("HKCU\\Software\\Big");
-    const QString Destination = QStringLiteral("HKCU\\Software\\Moved");
+    const QString Source = QStringLiteral("Software\\Big");
+    const QString Destination = QStringLiteral("Software\\Moved");
 
     void CreateSource()
     {
@@ -266,14 +266,18 @@ protected:
         transaction.Commit();
     }
 
-    /// Values below the location, or -1 when the key does not exist.
-    int CountValues(const QString& location)
+    /// Values below the key (a path in the current user's hive), or -1 when it does not exist.
+    static int CountValues(const QString& path)
     {
-        if (!Registry.KeyExists(location))
+        TRegistry registry(KEY_READ);
+        if (!registry.OpenKey(path, false))
             return -1;
-        int count = int(Registry.GetValueNames(location).size());
-        for (const QString& subkey : Registry.GetKeyNames(location))
-            count += CountValues(location + QLatin1Char('\\') + subkey);
+        int count = int(registry.GetValueNames().size());
+        for (const QString& subkey : registry.GetKeyNames()) {
+            TRegistry below(KEY_READ);
+            below.OpenKey(path + QLatin1Char('\\') + subkey, false);
+            count += int(below.GetValueNames().size());
+        }
         return count;
     }
 
@@ -296,7 +300,7 @@ TEST_F(QorRegistryKillTest, AKilledMoveLeavesTheStoreBeforeOrAfterIt)
 
     int killedMidway = 0;
     for (int attempt = 0; attempt < 6; ++attempt) {
-        Registry.DeleteKey(Destination);
+        TRegistry().DeleteKey(Destination);
         CreateSource();
         const pid_t child = StartMove();
         std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(moveMs)));
