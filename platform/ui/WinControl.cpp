@@ -796,6 +796,7 @@ void TWinControl::DispatchMouse(QEvent* event)
         TControl* target = ControlAtPos(p, false, false);
         if (!target) {
             if (!HitTest(p.x(), p.y())) {
+                FPressBeneath = true;
                 RedispatchBeneath(mouse);
                 return;
             }
@@ -814,6 +815,12 @@ void TWinControl::DispatchMouse(QEvent* event)
         break;
     }
     case QEvent::MouseButtonRelease: {
+        if (FPressBeneath) {
+            // The press went to what lies beneath: so does its release.
+            FPressBeneath = mouse->buttons() != Qt::NoButton;
+            RedispatchBeneath(mouse);
+            return;
+        }
         TControl* target = FMouseControl ? FMouseControl : this;
         if (mouse->buttons() == Qt::NoButton)
             FMouseControl = nullptr;

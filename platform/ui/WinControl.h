@@ -165,6 +165,7 @@ private:
     TControl* FMouseControl = nullptr;
     TControl* FHoverControl = nullptr;
     bool FClickPending = false;
+    bool FPressBeneath = false;
     bool FSyncingGeometry = false;
 };
 

@@ -241,3 +241,36 @@ TEST(WinControlMouse, ClicksGoToTheTopmostControlUnderThePointer)
     EXPECT_EQ(log, (QStringList{"shape", "form"}));
     EXPECT_EQ(down, TPoint(5, 10)) << "in the shape's own coordinates";
 }
+
+namespace {
+
+/// A control that lets the mouse through everywhere.
+class TSeeThrough : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    bool HitTest(int, int) const override { return false; }
+};
+
+} // namespace
+
+TEST(WinControlMouse, AControlWithoutHitTestLetsClicksThrough)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 100, 100);
+    TShape* shape = AddShape(form, clRed, Bounds(10, 10, 50, 50));
+    auto* cover = new TSeeThrough(&form);
+    cover->SetParent(&form);
+    cover->SetBounds(0, 0, 100, 100);
+    int coverDowns = 0;
+    cover->OnMouseDown = [&](TComponent*, TMouseButton, TShiftState, int, int) { ++coverDowns; };
+    int clicks = 0;
+    shape->OnClick = [&](TComponent*) { ++clicks; };
+    form.Show();
+    const QPoint at(20, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, at, cover->Handle()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, cover->Handle()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cover->Handle(), &press);
+    QCoreApplication::sendEvent(cover->Handle(), &release);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(coverDowns, 0);
+}
