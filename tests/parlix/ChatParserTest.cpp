@@ -1,6 +1,8 @@
 #include "ChatParser.h"
 
 #include "Exception.h"
+#include "ChatGenerator.h"
+#include "LineByLineParser.h"
 #include "Text.h"
 
 #include <gtest/gtest.h>
@@ -189,30 +191,6 @@ TEST(ParseChatText, DecodesUtf8AndRejectsInvalidBytes)
         EXPECT_THROW(Parse(invalid), Platform::Exception) << invalid;
 }
 
-/// The line-by-line reading of the text API, as a reference for the byte-level loader.
-std::vector<TMessage> ParseLineByLine(const QString& text, const QString& partner)
-{
-    std::vector<TMessage> messages;
-    QString pending;
-    const auto flush = [&] {
-        if (const auto message = ParseMessage(pending, partner); message && message->Sender != TSender::Unknown)
-            messages.push_back(*message);
-    };
-    for (const QStringView line : Platform::SplitLines(QStringView(text))) {
-        if (IsMessageHeader(line) && !pending.isEmpty()) {
-            flush();
-            pending = line.toString();
-        } else {
-            if (!pending.isEmpty())
-                pending += u'\r';
-            pending += line;
-        }
-    }
-    if (!pending.isEmpty())
-        flush();
-    return messages;
-}
-
 TEST(ParseChatText, AgreesWithTheLineByLineReading)
 {
     const QByteArray text = "x\r\n\r\n31/12/2023, 22:15 - Ann: a\r\n1/2 - 3/4\r\n31/12/2023, 22:16 - Bob: IMG.jpg (file attached)\r\n"
@@ -220,16 +198,23 @@ TEST(ParseChatText, AgreesWithTheLineByLineReading)
                             "  \n2/1/24, 3:00 - Bob: \n\n";
     const QString partner = QStringLiteral("Ann");
     const auto fast = ParseChatText(text, partner, Platform::CurrentYear());
-    const auto reference = ParseLineByLine(QString::fromUtf8(text), partner);
-    ASSERT_EQ(fast.size(), reference.size());
-    for (std::size_t i = 0; i < fast.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(fast[i].Text, reference[i].Text);
-        EXPECT_EQ(fast[i].SenderName, reference[i].SenderName);
-        EXPECT_EQ(fast[i].Sender, reference[i].Sender);
-        EXPECT_EQ(fast[i].Date, reference[i].Date);
-        EXPECT_EQ(fast[i].Attachment, reference[i].Attachment);
-        EXPECT_EQ(fast[i].AttachmentName, reference[i].AttachmentName);
+    EXPECT_EQ(fast.size(), 5U);
+    EXPECT_TRUE(SameMessages(fast, ParseLineByLine(QString::fromUtf8(text), partner)));
+}
+
+TEST(ParseChatText, AgreesWithTheLineByLineReadingOnGeneratedChats)
+{
+    Tools::TChatOptions options;
+    options.MessageCount = 3000;
+    options.Group = true;
+    options.UnreadableDateRate = 0.05;
+    for (const auto format : {Tools::TChatTimeFormat::Hour12, Tools::TChatTimeFormat::Mixed}) {
+        options.TimeFormat = format;
+        options.NarrowSpaceBeforeMarker = format == Tools::TChatTimeFormat::Mixed;
+        const QByteArray text = Tools::GenerateChat(options).Text;
+        const auto fast = ParseChatText(text, options.Partner, Platform::CurrentYear());
+        EXPECT_EQ(fast.size(), 3000U);
+        EXPECT_TRUE(SameMessages(fast, ParseLineByLine(QString::fromUtf8(text), options.Partner)));
     }
 }
 

@@ -1,0 +1,117 @@
+// The parlix program run as a user would: exit codes, standard output and standard error.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct TRun {
+    int ExitCode = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+class ParlixReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FSandbox.isValid());
+        for (const char* folder : {"home", "tmp"})
+            QDir(FSandbox.path()).mkdir(QString::fromLatin1(folder));
+    }
+
+    TRun Run(const QStringList& arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), FSandbox.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("TMPDIR"), FSandbox.filePath(QStringLiteral("tmp")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), FSandbox.filePath(QStringLiteral("home/.local/share")));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PARLIX_PROGRAM), arguments);
+        EXPECT_TRUE(process.waitForFinished(60'000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+
+    QString Sample() const { return QStringLiteral(SAMPLE_ARCHIVE); }
+    QString Write(const QString& name, const QByteArray& content) const
+    {
+        QFile file(FSandbox.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    }
+    bool SandboxUntouched() const
+    {
+        return QDir(FSandbox.filePath(QStringLiteral("tmp"))).isEmpty()
+            && QDir(FSandbox.filePath(QStringLiteral("home"))).isEmpty();
+    }
+
+    QTemporaryDir FSandbox;
+};
+
+TEST_F(ParlixReportTest, ReportsTheSampleArchiveAsTextAndJson)
+{
+    const TRun text = Run({QStringLiteral("--report"), Sample()});
+    EXPECT_EQ(text.ExitCode, 0) << text.Err.toStdString();
+    EXPECT_TRUE(text.Out.startsWith("Your chat with Ann\nFrom ")) << text.Out.toStdString();
+    EXPECT_TRUE(text.Err.isEmpty());
+
+    const TRun json = Run({QStringLiteral("--report"), QStringLiteral("--json"), Sample()});
+    EXPECT_EQ(json.ExitCode, 0);
+    QJsonParseError error;
+    const QJsonObject report = QJsonDocument::fromJson(json.Out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.Out.toStdString();
+    EXPECT_EQ(report[u"partner"].toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(report[u"message_count"].toInt(), 400);
+    EXPECT_EQ(report[u"growth"].toArray().size(), 150);
+
+    const TRun renamed = Run({QStringLiteral("--report"), QStringLiteral("--json"), QStringLiteral("--partner"),
+                              QStringLiteral("Somebody"), Sample()});
+    EXPECT_EQ(QJsonDocument::fromJson(renamed.Out).object()[u"partner"].toString(), QStringLiteral("Somebody"));
+    EXPECT_TRUE(SandboxUntouched()); // no stored chat, no temporary files left
+}
+
+TEST_F(ParlixReportTest, FailuresGiveOneLineAndAnExitCode)
+{
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* message;
+    } const cases[] = {
+        {{QStringLiteral("--report"), QStringLiteral("/nonexistent/chat.zip")}, 1, "does not exist"},
+        {{QStringLiteral("--report"), Write(QStringLiteral("chat.zip"), "PK\x03\x04 damaged")}, 2, "--partner"},
+        {{QStringLiteral("--report"), QStringLiteral("--partner"), QStringLiteral("Ann"), Write(QStringLiteral("d.zip"), "PK\x03\x04 damaged")}, 1, "parlix: "},
+        {{QStringLiteral("--report"), QStringLiteral("--partner"), QStringLiteral("Ann"), Write(QStringLiteral("bad.txt"), "1/1/24, 1:00 - Ann: \xC3")}, 1, "UTF-8"},
+        {{QStringLiteral("--report"), QStringLiteral("--bogus"), Sample()}, 2, "unknown option --bogus"},
+        {{QStringLiteral("--report")}, 2, "needs a PATH"},
+    };
+    for (const Case& c : cases) {
+        const TRun run = Run(c.arguments);
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(run.ExitCode, c.exitCode);
+        EXPECT_TRUE(run.Out.isEmpty());
+        EXPECT_TRUE(run.Err.contains(c.message)) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.startsWith("parlix: "));
+    }
+}
+
+TEST_F(ParlixReportTest, HelpDocumentsTheOptions)
+{
+    const TRun help = Run({QStringLiteral("--help")});
+    EXPECT_EQ(help.ExitCode, 0);
+    for (const char* option : {"--report", "--json", "--partner", "Exit codes"})
+        EXPECT_TRUE(help.Out.contains(option)) << option;
+}
+
+} // namespace
