@@ -39,6 +39,8 @@ QString FindChatFile(const QString& folder, const QString& archivePath)
 
 bool IsZipArchive(const QString& path)
 {
+    if (path.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+        return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -14,7 +14,7 @@ QString PartnerFromFileName(const QString& path);
 /// listing order; empty when there is none.
 QString FindChatFile(const QString& folder, const QString& archivePath);
 
-/// True when the file starts like a zip archive.
+/// True when the file is named or starts like a zip archive.
 bool IsZipArchive(const QString& path);
 
 } // namespace Parlix

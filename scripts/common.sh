@@ -22,9 +22,16 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# build DIR [extra cmake arguments...]
-build_tree() {
+# configure_tree DIR [extra cmake arguments...]
+configure_tree() {
   local dir=$1; shift
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$ROOT/$dir" --parallel "$(nproc)" >&2
+}
+
+# build_tree DIR [targets...]   (all targets when none are named)
+build_tree() {
+  local dir=$1; shift
+  local targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build "$ROOT/$dir" --parallel "$(nproc)" "${targets[@]}" >&2
 }

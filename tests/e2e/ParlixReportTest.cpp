@@ -93,6 +93,7 @@ TEST_F(ParlixReportTest, FailuresGiveOneLineAndAnExitCode)
         {{QStringLiteral("--report"), Write(QStringLiteral("chat.zip"), "PK\x03\x04 damaged")}, 2, "--partner"},
         {{QStringLiteral("--report"), QStringLiteral("--partner"), QStringLiteral("Ann"), Write(QStringLiteral("d.zip"), "PK\x03\x04 damaged")}, 1, "parlix: "},
         {{QStringLiteral("--report"), QStringLiteral("--partner"), QStringLiteral("Ann"), Write(QStringLiteral("bad.txt"), "1/1/24, 1:00 - Ann: \xC3")}, 1, "UTF-8"},
+        {{QStringLiteral("--report"), QStringLiteral("--partner"), QStringLiteral("Ann"), Write(QStringLiteral("text.zip"), "not a zip")}, 1, "parlix: "},
         {{QStringLiteral("--report"), QStringLiteral("--bogus"), Sample()}, 2, "unknown option --bogus"},
         {{QStringLiteral("--report")}, 2, "needs a PATH"},
     };
