@@ -102,53 +102,49 @@ void Report(benchmark::State& state, const TChatFile& file, int messages, const 
     }
 }
 
-/// The whole job: read, decode, parse, cut into conversations, every statistic.
-void BM_LoadAndAnalyse(benchmark::State& state)
+/// Times body over the benchmark's iterations on the chat of state.range(0) messages.
+template <class Body>
+void Measure(benchmark::State& state, bool measureJob, Body&& body)
 {
     const int messages = static_cast<int>(state.range(0));
     const TChatFile& file = ChatFile(messages);
     const double baseline = BaselineSeconds(file);
     QElapsedTimer loop;
     loop.start();
-    for (auto _ : state) {
+    for (auto _ : state)
+        body(file);
+    Report(state, file, messages, loop, baseline, measureJob);
+}
+
+/// The whole job: read, decode, parse, cut into conversations, every statistic.
+void BM_LoadAndAnalyse(benchmark::State& state)
+{
+    Measure(state, true, [](const TChatFile& file) {
         Parlix::TChatState chat;
         Parlix::LoadChatFile(chat, file.Path, QStringLiteral("Ann"));
         benchmark::DoNotOptimize(chat.StatPoints);
-    }
-    Report(state, file, messages, loop, baseline, true);
+    });
 }
 
 /// Reading, decoding and parsing only.
 void BM_Parse(benchmark::State& state)
 {
-    const int messages = static_cast<int>(state.range(0));
-    const TChatFile& file = ChatFile(messages);
-    const double baseline = BaselineSeconds(file);
-    QElapsedTimer loop;
-    loop.start();
-    for (auto _ : state) {
+    Measure(state, false, [](const TChatFile& file) {
         const QByteArray bytes = Platform::ReadFileBytes(file.Path);
         const auto parsed = Parlix::ParseChatText(bytes, QStringLiteral("Ann"), 2025);
         benchmark::DoNotOptimize(parsed.data());
-    }
-    Report(state, file, messages, loop, baseline, false);
+    });
 }
 
 /// The statistics alone, on a chat already parsed and cut.
 void BM_Analyse(benchmark::State& state)
 {
-    const int messages = static_cast<int>(state.range(0));
-    const TChatFile& file = ChatFile(messages);
     Parlix::TChatState chat;
-    Parlix::LoadChatFile(chat, file.Path, QStringLiteral("Ann"));
-    const double baseline = BaselineSeconds(file);
-    QElapsedTimer loop;
-    loop.start();
-    for (auto _ : state) {
+    Parlix::LoadChatFile(chat, ChatFile(static_cast<int>(state.range(0))).Path, QStringLiteral("Ann"));
+    Measure(state, false, [&chat](const TChatFile&) {
         Parlix::AnalizeDatabase(chat);
         benchmark::DoNotOptimize(chat.StatPoints);
-    }
-    Report(state, file, messages, loop, baseline, false);
+    });
 }
 
 } // namespace

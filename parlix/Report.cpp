@@ -44,6 +44,12 @@ private:
     QString FText;
 };
 
+/// A row of counts: its caption and the statistic it shows.
+struct TCountRow {
+    const char* Caption;
+    TInt64Pair TChatStatistics::*Pair;
+};
+
 QString WordAt(const std::vector<QString>& words, std::size_t i)
 {
     return i < words.size() ? words[i] : QString();
@@ -192,11 +198,15 @@ QString TextReport(const TChatState& state, const QLocale& locale)
     const std::int64_t focus = FocusPercent(state.StatChatFocus);
     table.Row(QStringLiteral("Chat focus"), FormatPercent(focus), FormatPercent(100 - focus));
 
-    table.Heading(QStringLiteral("MESSAGE ANALYSIS"));
-    counts(QStringLiteral("Messages"), state.StatMessages);
-    counts(QStringLiteral("Words"), state.StatWords);
-    counts(QStringLiteral("Unique Words"), state.StatUniqueWords);
-    counts(QStringLiteral("Characters"), state.StatCharacters);
+    const auto countRows = [&](const QString& heading, std::initializer_list<TCountRow> rows) {
+        table.Heading(heading);
+        for (const TCountRow& row : rows)
+            counts(QString::fromLatin1(row.Caption), state.*row.Pair);
+    };
+    countRows(QStringLiteral("MESSAGE ANALYSIS"), {{"Messages", &TChatStatistics::StatMessages},
+                                                   {"Words", &TChatStatistics::StatWords},
+                                                   {"Unique Words", &TChatStatistics::StatUniqueWords},
+                                                   {"Characters", &TChatStatistics::StatCharacters}});
 
     table.Heading(QStringLiteral("TOP 3 MOST USED WORD"));
     for (std::size_t i = 0; i < 3; ++i)
@@ -208,21 +218,18 @@ QString TextReport(const TChatState& state, const QLocale& locale)
     durations(QStringLiteral("First response time"), state.StatFirstResponse);
     durations(QStringLiteral("Average response time"), state.StatAverageResponse);
 
-    table.Heading(QStringLiteral("CONVERSATION ANALYSIS"));
-    counts(QStringLiteral("Started"), state.StatStarted);
-    counts(QStringLiteral("Ended"), state.StatEnded);
-    counts(QStringLiteral("Top contributor"), state.StatTopContributor);
-    counts(QStringLiteral("Double messages"), state.StatDoubleMessages);
-    counts(QStringLiteral("Ignored"), state.StatIgnored);
-
-    table.Heading(QStringLiteral("CONTENT ANALYSIS"));
-    counts(QStringLiteral("Laughs"), state.StatLaughs);
-    counts(QStringLiteral("Apologies"), state.StatApologies);
-    counts(QStringLiteral("Questions"), state.StatQuestions);
-    counts(QStringLiteral("Encouragement"), state.StatEncouragement);
-    counts(QStringLiteral("Smilies"), state.StatSmilies);
-    counts(QStringLiteral("URLs"), state.StatURLs);
-    counts(QStringLiteral("Attachments"), state.StatAttachments);
+    countRows(QStringLiteral("CONVERSATION ANALYSIS"), {{"Started", &TChatStatistics::StatStarted},
+                                                        {"Ended", &TChatStatistics::StatEnded},
+                                                        {"Top contributor", &TChatStatistics::StatTopContributor},
+                                                        {"Double messages", &TChatStatistics::StatDoubleMessages},
+                                                        {"Ignored", &TChatStatistics::StatIgnored}});
+    countRows(QStringLiteral("CONTENT ANALYSIS"), {{"Laughs", &TChatStatistics::StatLaughs},
+                                                   {"Apologies", &TChatStatistics::StatApologies},
+                                                   {"Questions", &TChatStatistics::StatQuestions},
+                                                   {"Encouragement", &TChatStatistics::StatEncouragement},
+                                                   {"Smilies", &TChatStatistics::StatSmilies},
+                                                   {"URLs", &TChatStatistics::StatURLs},
+                                                   {"Attachments", &TChatStatistics::StatAttachments}});
 
     table.Heading(QStringLiteral("MESSAGING TIMES (share of 500 messages)"));
     QString header = QString().leftJustified(DayWidth);
