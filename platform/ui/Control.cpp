@@ -377,11 +377,15 @@ void TControl::SetHint(const QString& value)
     if (value == FHint)
         return;
     FHint = value;
+    PointerPropertiesChanged();
 }
 
 void TControl::SetShowHint(bool value)
 {
+    if (value == FShowHint)
+        return;
     FShowHint = value;
+    PointerPropertiesChanged();
 }
 
 void TControl::SetCursor(TCursor value)
@@ -389,6 +393,12 @@ void TControl::SetCursor(TCursor value)
     if (value == FCursor)
         return;
     FCursor = value;
+    PointerPropertiesChanged();
+}
+
+void TControl::PointerPropertiesChanged()
+{
+    // A windowless control's cursor and hint show through its parent's window.
     if (FParent)
         FParent->SetHoverControl(FParent->FHoverControl);
 }

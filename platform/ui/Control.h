@@ -248,6 +248,8 @@ protected:
     void SetBoundsByLayout(const TRect& bounds);
     /// Called when the stored bounds changed; windowed controls move their window.
     virtual void BoundsChanged(const TRect& old);
+    /// Called after the cursor, the hint or ShowHint changed.
+    virtual void PointerPropertiesChanged();
     /// Called after the parent's font or colour changed.
     virtual void ParentFontChanged();
     virtual void ParentColorChanged();

@@ -118,8 +118,6 @@ TForm::TForm(TComponent* AOwner)
 TForm::~TForm()
 {
     Destroying();
-    if (FModalLoop)
-        FModalLoop->quit();
 }
 
 const TPropertyList& TForm::PublishedProperties() const
@@ -541,8 +539,6 @@ TModalResult TForm::ShowModal()
     for (;;) {
         if (FModalResult == mrNone && Visible())
             loop.exec();
-        if (ComponentState().Contains(TComponentStateFlag::csDestroying))
-            return mrCancel;
         if (Application && Application->Terminated()) {
             FModalResult = mrCancel;
             break;
@@ -562,7 +558,12 @@ TModalResult TForm::ShowModal()
     FModalLoop = nullptr;
     Hide();
     Handle()->setWindowModality(Qt::NonModal);
-    return FModalResult;
+    const TModalResult result = FModalResult;
+    if (FReleaseAfterModal) {
+        FReleaseAfterModal = false;
+        Release();
+    }
+    return result;
 }
 
 void TForm::SetModalResult(TModalResult value)
@@ -606,6 +607,13 @@ void TForm::Close()
 
 void TForm::Release()
 {
+    // A form in its modal loop goes once the loop has ended, not under it.
+    if (FModalLoop) {
+        FReleaseAfterModal = true;
+        if (FModalResult == mrNone)
+            SetModalResult(mrCancel);
+        return;
+    }
     // The window is the timer's context: a form freed meanwhile takes the request with it.
     QTimer::singleShot(0, Handle(), [self = this] {
         TForm* form = self;

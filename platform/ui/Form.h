@@ -123,7 +123,7 @@ public:
     /// Asks OnCloseQuery, then OnClose decides: hide, free, minimise or stay; closing the main form ends the application.
     void Close();
     virtual bool CloseQuery();
-    /// Frees the form once the events being handled are done.
+    /// Frees the form once the events being handled (and its modal loop, if it runs one) are done.
     void Release();
 
     /// Lets a frameless window be dragged or sized from its own title bar and edges.
@@ -187,6 +187,7 @@ private:
     std::unique_ptr<TCanvas> FCanvas;
     TModalResult FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;
+    bool FReleaseAfterModal = false;
     bool FCreated = false;
     bool FDestroyFired = false;
     bool FPositioned = false;

@@ -490,6 +490,11 @@ void TWinControl::WindowGeometryChanged(const QRect& geometry)
     FSyncingGeometry = false;
 }
 
+void TWinControl::PointerPropertiesChanged()
+{
+    SetHoverControl(FHoverControl);
+}
+
 void TWinControl::Loaded()
 {
     TControl::Loaded();

@@ -128,6 +128,7 @@ protected:
     void FontChanged() override;
     void ColorChanged() override;
     void TextChanged() override;
+    void PointerPropertiesChanged() override;
     void Loaded() override;
     /// Called after the windowed children were restacked; forms keep their own widgets on top.
     virtual void ChildrenRestacked() {}

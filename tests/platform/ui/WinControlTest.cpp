@@ -274,3 +274,21 @@ TEST(WinControlMouse, AControlWithoutHitTestLetsClicksThrough)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(coverDowns, 0);
 }
+
+TEST(WinControlMouse, HintsAndCursorsFollowThePointer)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 100, 100);
+    form.SetShowHint(true);
+    form.SetHint(QStringLiteral("the form"));
+    EXPECT_EQ(form.Handle()->toolTip(), QStringLiteral("the form"));
+    TShape* shape = AddShape(form, clRed, Bounds(10, 10, 30, 30));
+    shape->SetShowHint(true);
+    shape->SetHint(QStringLiteral("the shape"));
+    shape->SetCursor(crHandPoint);
+    const QPoint over(15, 15);
+    QMouseEvent move(QEvent::MouseMove, over, form.Handle()->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Handle(), &move);
+    EXPECT_EQ(form.Handle()->toolTip(), QStringLiteral("the shape"));
+    EXPECT_EQ(form.Handle()->cursor().shape(), Qt::PointingHandCursor);
+}
