@@ -69,7 +69,10 @@ TEST(FolderRejection, RefusesEveryFolderThatIsNoApplicationsOwn)
 
     for (const QString& path : rejected) {
         EXPECT_TRUE(FolderRejection(path).has_value()) << path.toStdString();
-        EXPECT_THROW(DeleteFolder(path), Platform::Exception) << path.toStdString();
+        // Only what lies in the sandbox is offered for deletion, should the rejection fail.
+        if (path.startsWith(sandbox.Path()) || QDir::isRelativePath(path)) {
+            EXPECT_THROW(DeleteFolder(path), Platform::Exception) << path.toStdString();
+        }
     }
     EXPECT_TRUE(Exists(sandbox.Path(QStringLiteral("apps/Demo/file.txt"))));
     EXPECT_TRUE(Exists(home + QStringLiteral("/Desktop")));
