@@ -190,6 +190,7 @@ void TWinControl::CreateWnd()
     if (Parent())
         FHandle->setParent(Parent()->FHandle);
     FHandle->setMouseTracking(true);
+    FHandle->setUpdatesEnabled(FDrawingLocks == 0);
     FHandle->setFocusPolicy(NativeWidget() ? Qt::ClickFocus : Qt::NoFocus);
     ApplyWindowState();
     for (TWinControl* child : FTabList)
@@ -354,6 +355,32 @@ void TWinControl::Render(QPainter& painter)
         painter.setClipRect(QRect(0, 0, c->Width(), c->Height()), Qt::IntersectClip);
         c->Render(painter);
         painter.restore();
+    }
+}
+
+void TWinControl::PaintTo(TCanvas& canvas, int x, int y)
+{
+    QPainter& painter = canvas.Painter();
+    painter.save();
+    painter.translate(x, y);
+    painter.setClipRect(QRect(0, 0, Width(), Height()), Qt::IntersectClip);
+    Render(painter);
+    painter.restore();
+}
+
+void TWinControl::LockDrawing()
+{
+    if (FDrawingLocks++ == 0 && FHandle)
+        FHandle->setUpdatesEnabled(false);
+}
+
+void TWinControl::UnlockDrawing()
+{
+    if (FDrawingLocks == 0 || --FDrawingLocks > 0)
+        return;
+    if (FHandle) {
+        FHandle->setUpdatesEnabled(true);
+        FHandle->update();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Canvas.h"
 #include "Control.h"
 
 #include <QPointer>
@@ -77,6 +78,11 @@ public:
     void Repaint() override;
     void Update() override;
     void Render(QPainter& painter) override;
+    /// Draws the control with its children onto canvas with its top-left corner at (x, y).
+    void PaintTo(TCanvas& canvas, int x, int y);
+    /// Holds back all painting of the window until the matching UnlockDrawing (calls nest).
+    void LockDrawing();
+    void UnlockDrawing();
 
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
@@ -167,6 +173,7 @@ private:
     TControl* FHoverControl = nullptr;
     bool FClickPending = false;
     bool FPressBeneath = false;
+    int FDrawingLocks = 0;
     bool FSyncingGeometry = false;
 };
 

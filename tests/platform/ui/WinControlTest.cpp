@@ -1,3 +1,4 @@
+#include "Bitmap.h"
 #include "Form.h"
 #include "Panel.h"
 #include "Render.h"
@@ -291,4 +292,20 @@ TEST(WinControlMouse, HintsAndCursorsFollowThePointer)
     QCoreApplication::sendEvent(form.Handle(), &move);
     EXPECT_EQ(form.Handle()->toolTip(), QStringLiteral("the shape"));
     EXPECT_EQ(form.Handle()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(WinControlPaint, PaintToDrawsTheControlWhereAsked)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 100, 100);
+    TPanel* panel = AddPanel(form, clRed, Bounds(10, 10, 20, 20));
+    AddShape(form, clBlue, Bounds(0, 0, 5, 5));
+    TBitmap target(40, 40);
+    target.Canvas().Brush().SetColor(clWhite);
+    target.Canvas().FillRect(Bounds(0, 0, 40, 40));
+    panel->PaintTo(target.Canvas(), 15, 15);
+    EXPECT_EQ(target.Pixel(15, 15), clRed);
+    EXPECT_EQ(target.Pixel(34, 34), clRed);
+    EXPECT_EQ(target.Pixel(35, 35), clWhite);
+    EXPECT_EQ(target.Pixel(14, 14), clWhite);
 }
