@@ -57,7 +57,8 @@ struct TDialogButton {
     TModalResult Result;
 };
 
-constexpr std::array<TDialogButton, 12> DialogButtons{{
+// "All" has no standard button of its own: it gets one by caption.
+constexpr std::array<TDialogButton, 11> DialogButtons{{
     {TMsgDlgBtn::mbYes, QMessageBox::Yes, mrYes},
     {TMsgDlgBtn::mbNo, QMessageBox::No, mrNo},
     {TMsgDlgBtn::mbOK, QMessageBox::Ok, mrOk},
@@ -65,7 +66,6 @@ constexpr std::array<TDialogButton, 12> DialogButtons{{
     {TMsgDlgBtn::mbAbort, QMessageBox::Abort, mrAbort},
     {TMsgDlgBtn::mbRetry, QMessageBox::Retry, mrRetry},
     {TMsgDlgBtn::mbIgnore, QMessageBox::Ignore, mrIgnore},
-    {TMsgDlgBtn::mbAll, QMessageBox::YesToAll, mrAll},
     {TMsgDlgBtn::mbNoToAll, QMessageBox::NoToAll, mrNoToAll},
     {TMsgDlgBtn::mbYesToAll, QMessageBox::YesToAll, mrYesToAll},
     {TMsgDlgBtn::mbHelp, QMessageBox::Help, mrNone},
@@ -103,12 +103,16 @@ TModalResult MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons
     }
     QMessageBox box(icon, caption, message);
     for (const TDialogButton& b : DialogButtons)
-        if (buttons.Contains(b.Button) && !box.button(b.Standard))
+        if (buttons.Contains(b.Button))
             box.addButton(b.Standard);
+    const QAbstractButton* all =
+        buttons.Contains(TMsgDlgBtn::mbAll) ? box.addButton(QStringLiteral("&All"), QMessageBox::AcceptRole) : nullptr;
     if (box.buttons().isEmpty())
         box.addButton(QMessageBox::Ok);
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == all)
+        return mrAll;
     for (const TDialogButton& b : DialogButtons)
         if (clicked && clicked == box.button(b.Standard) && buttons.Contains(b.Button))
             return b.Result;

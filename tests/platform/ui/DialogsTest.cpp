@@ -74,4 +74,13 @@ TEST(Dialogs, MessageBoxesAnswerWithThePressedButton)
 
     OnNextDialog([](QWidget* dialog) { qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Retry)->click(); });
     EXPECT_EQ(MessageDlg(QStringLiteral("Failed"), TMsgDlgType::mtWarning, {TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbCancel}), mrRetry);
+
+    OnNextDialog([](QWidget* dialog) {
+        for (QAbstractButton* button : qobject_cast<QMessageBox*>(dialog)->buttons())
+            if (button->text() == QStringLiteral("&All"))
+                button->click();
+    });
+    EXPECT_EQ(MessageDlg(QStringLiteral("Replace?"), TMsgDlgType::mtConfirmation,
+                         {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbAll, TMsgDlgBtn::mbYesToAll}),
+              mrAll);
 }
