@@ -82,7 +82,8 @@ protected:
                                QStringLiteral("\"$0\" \"$@\"; exit $?")}
                 + arguments;
         }
-        if (start.AsNobody) {
+        // Without root rights the test runs unprivileged already.
+        if (start.AsNobody && ::geteuid() == 0) {
             argv = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                QStringLiteral("--clear-groups"), QStringLiteral("--")}
                 + argv;
@@ -137,9 +138,11 @@ protected:
         return demo;
     }
 
-    /// Hands the whole sandbox to the unprivileged user.
+    /// Hands the whole sandbox to the unprivileged user (who owns it already without root).
     void GiveSandboxToNobody() const
     {
+        if (::geteuid() != 0)
+            return;
         QDirIterator entries(FSandbox.Path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                              QDirIterator::Subdirectories);
         while (entries.hasNext())
@@ -223,6 +226,8 @@ TEST_F(RavelEndToEnd, FromTheInstallFolderTheTemporaryCopyFinishesAndRemovesItse
 
 TEST_F(RavelEndToEnd, AnAllUsersInstallWithoutAdministratorRightsStartsTheElevatedInstance)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the all-users demo install needs administrator rights";
     const TDemo demo = Install({QStringLiteral("--all-users")});
     // The elevation prompt is pkexec, found in PATH: here a stand-in that records its arguments.
     const QString bin = FSandbox.Path(QStringLiteral("elevation"));
@@ -323,13 +328,16 @@ TEST_F(RavelEndToEnd, FromAConsoleShellItWritesTheLinesOfEachMode)
         int ExitCode;
         QStringList Lines;
     };
+    // A per-user install run without administrator rights says so before the type.
+    const QStringList opening = ::geteuid() == 0 ? QStringList{QString()}
+                                               : QStringList{QString(), QStringLiteral("(!) User Install Type: false")};
     const Case cases[] = {
         {{QStringLiteral("-help"), QStringLiteral("-silent")}, 0, help},
         {{}, 1, {QString(), WizardMissingLine}},
-        {{QStringLiteral("-start")}, 1, {QString(), QStringLiteral("(!) Uninstall type: normal"), WizardMissingLine}},
+        {{QStringLiteral("-start")}, 1, opening + QStringList{QStringLiteral("(!) Uninstall type: normal"), WizardMissingLine}},
         {{QStringLiteral("-silent"), QStringLiteral("-start")},
          0,
-         {QString(), QStringLiteral("(!) Uninstall type: silent"), QStringLiteral("(!) Successfully uninstalled!")}},
+         opening + QStringList{QStringLiteral("(!) Uninstall type: silent"), QStringLiteral("(!) Successfully uninstalled!")}},
     };
     for (const Case& c : cases) {
         const TDemo demo = Install();
