@@ -12,11 +12,11 @@
 #include "Exception.h"
 #include "Registry.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <exception>
+#include <optional>
 
 namespace Ravel {
 

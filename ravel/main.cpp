@@ -7,6 +7,8 @@
 
 #include "Exception.h"
 
+#include <exception>
+
 namespace {
 
 const QString WizardMissingMessage = QStringLiteral(
