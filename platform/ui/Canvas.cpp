@@ -266,7 +266,8 @@ void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormat format)
     else if (format.Contains(TTextFormats::tfWordBreak))
         flags |= Qt::TextWordWrap;
 
-    QString shown = text;
+    // As in the class library, CR LF and a lone CR end a line just as LF does.
+    QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (format.Contains(TTextFormats::tfEndEllipsis) && (singleLine || !format.Contains(TTextFormats::tfWordBreak)))
         shown = metrics.elidedText(text, Qt::ElideRight, std::max(0, rect.Width()));
 
