@@ -1,10 +1,16 @@
 // parlix: statistics for one exported messenger chat.
 
+#include "Application.h"
 #include "ChatModel.h"
+#include "ExceptionHandling.h"
+#include "MainUI.h"
+#include "Render.h"
 #include "Report.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -16,16 +22,22 @@ constexpr int ExitUsage = 2;
 
 const char* const Usage =
     "Usage:\n"
+    "  parlix [ARCHIVE]\n"
     "  parlix --report [--json] [--partner NAME] PATH\n"
+    "  parlix --render FILE.png [--partner NAME] PATH\n"
     "  parlix --help\n"
     "\n"
-    "Computes the statistics of one exported chat and prints them.\n"
+    "Without options, opens the window with the chat stored last; with ARCHIVE it imports\n"
+    "that chat export as the window's open button does. --report prints the statistics of\n"
+    "one exported chat, --render draws its dashboard into a PNG picture.\n"
     "\n"
     "  PATH            a chat export archive (.zip) or a chat text file (.txt).\n"
     "                  An archive is unpacked into a private temporary folder that is\n"
     "                  removed afterwards; the chat text is the .txt file named like the\n"
     "                  archive, or else the first .txt file at the archive's top level.\n"
     "  --report        print the report (the stored chat of the window is not touched).\n"
+    "  --render FILE   draw the window's whole dashboard for PATH into the PNG picture FILE,\n"
+    "                  without a display (the stored chat of the window is not touched).\n"
     "  --json          print one JSON object instead of the readable table:\n"
     "                  {\"partner\", \"message_count\", \"conversation_count\", \"first_date\",\n"
     "                   \"last_date\", \"stats\": {name: [me, them], ...}, \"chat_focus\",\n"
@@ -43,6 +55,7 @@ struct TOptions {
     bool Help = false;
     bool Report = false;
     bool Json = false;
+    QString RenderFile;
     std::optional<QString> Partner;
     QString Path;
 };
@@ -61,6 +74,10 @@ std::optional<QString> ParseOptions(const QStringList& arguments, TOptions& opti
             options.Help = true;
         } else if (argument == u"--report") {
             options.Report = true;
+        } else if (argument == u"--render") {
+            if (++i == arguments.size())
+                return QStringLiteral("--render needs a file name.");
+            options.RenderFile = arguments[i];
         } else if (argument == u"--json") {
             options.Json = true;
         } else if (argument == u"--partner") {
@@ -75,8 +92,12 @@ std::optional<QString> ParseOptions(const QStringList& arguments, TOptions& opti
             return QStringLiteral("only one PATH may be given.");
         }
     }
+    if (options.Report && !options.RenderFile.isEmpty())
+        return QStringLiteral("--report and --render cannot be combined.");
     if (!options.Help && options.Report && options.Path.isEmpty())
         return QStringLiteral("--report needs a PATH.");
+    if (!options.Help && !options.RenderFile.isEmpty() && options.Path.isEmpty())
+        return QStringLiteral("--render needs a PATH.");
     return std::nullopt;
 }
 
@@ -94,6 +115,44 @@ int RunReport(const TOptions& options)
     }
     const QByteArray text = options.Json ? Parlix::JsonReport(state) : Parlix::TextReport(state).toUtf8();
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+    return 0;
+}
+
+/// Draws the dashboard of the chat at options.Path offscreen and saves it as a PNG picture.
+int RunRender(int& argc, char** argv, const TOptions& options)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Platform::TApplication application(argc, argv);
+    Parlix::TForm1 form(nullptr);
+    try {
+        Parlix::LoadChatForReport(form.State(), options.Path, options.Partner);
+    } catch (const Parlix::TPartnerUnknown& error) {
+        PrintError(error.Message());
+        return ExitUsage;
+    } catch (const Platform::Exception& error) {
+        PrintError(error.Message());
+        return ExitFailure;
+    }
+    // A picture shows the chart where it ends, not the first step of its animation.
+    form.Chart->Animations().SetAnimations(false);
+    form.LoadToUI();
+    if (!Platform::RenderControl(form).save(options.RenderFile, "PNG")) {
+        PrintError(QStringLiteral("cannot write %1.").arg(options.RenderFile));
+        return ExitFailure;
+    }
+    return 0;
+}
+
+/// Opens the window; an archive given on the command line is imported once it shows.
+int RunWindow(int& argc, char** argv, const QString& archive)
+{
+    Platform::TApplication application(argc, argv);
+    application.Initialize();
+    application.SetTitle(QStringLiteral("Parlix"));
+    Parlix::TForm1* const form = application.CreateForm<Parlix::TForm1>();
+    if (!archive.isEmpty())
+        QTimer::singleShot(0, [form, archive] { Platform::CallProtected(form, [&] { form->OpenChat(archive); }); });
+    application.Run();
     return 0;
 }
 
@@ -115,12 +174,11 @@ int main(int argc, char* argv[])
         std::fputs(Usage, stdout);
         return 0;
     }
-    if (!options.Report) {
-        std::fputs(Usage, stderr);
-        std::fputs("\nThe window is not built yet: use --report.\n", stderr);
-        return ExitUsage;
-    }
     try {
+        if (!options.RenderFile.isEmpty())
+            return RunRender(argc, argv, options);
+        if (!options.Report)
+            return RunWindow(argc, argv, options.Path);
         return RunReport(options);
     } catch (const std::exception& error) {
         PrintError(QString::fromLocal8Bit(error.what()));

@@ -1,0 +1,551 @@
+#include "MainUI.h"
+
+#include "ChatParser.h"
+#include "DashboardGraphs.h"
+#include "Dialogs.h"
+#include "ValueFormats.h"
+
+#include <QDir>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace Parlix {
+
+namespace {
+
+using Platform::RGB;
+using Platform::TColor;
+
+constexpr TColor WindowColor = RGB(41, 26, 43);
+constexpr TColor YouColor = RGB(9, 131, 254);
+constexpr TColor ThemColor = RGB(98, 231, 226);
+constexpr TColor BalanceRedColor = RGB(255, 0, 0);
+constexpr TColor BalanceGreenColor = RGB(89, 210, 46);
+constexpr TColor ValueBoxColor = RGB(44, 43, 61);
+constexpr TColor BetterColor = RGB(0, 255, 0);
+constexpr TColor WorseColor = RGB(255, 0, 0);
+
+const QString UiFont = QStringLiteral("Segoe UI");
+const QString SemiboldFont = QStringLiteral("Segoe UI Semibold");
+const QString BoldFont = QStringLiteral("Segoe UI Bold");
+
+// The window as designed.
+constexpr int FormWidth = 1250;
+constexpr int FormHeight = 889;
+constexpr int FormMinHeight = 500;
+constexpr int DefaultFontHeight = 16;
+constexpr int WheelDivisor = 5;
+
+// Header.
+constexpr int TitleLeft = 75;
+constexpr int HeadingLeft = 21;
+constexpr int HeadingWidth = 1190;
+constexpr int OpenButtonLeft = 999, CloseButtonLeft = 826, ButtonTop = 16;
+constexpr int OpenButtonWidth = 212, CloseButtonWidth = 149, ButtonHeight = 41;
+
+// Sections: the heading stands right of where the section's icon would be, the description below.
+constexpr int SectionHeadingIndent = 26;
+constexpr int SectionHeadingHeight = 16;
+constexpr int DescriptionTop = 24;
+constexpr int DescriptionLineHeight = 20;
+constexpr int DescriptionFontHeight = 15;
+constexpr int SideCaptionFontHeight = 13;
+
+// Balance.
+constexpr int BalanceLeft = 21, BalanceRight = 371, PointsTop = 360;
+constexpr int BarTop = 383, BarWidth = 350, BarHeight = 26;
+constexpr int SideLabelWidth = 175;
+
+// Direction of conversation.
+constexpr int ChartLeft = 504, ChartTop = 329, ChartSize = 225, ChartRingWidth = 35;
+constexpr int FocusLeft = 437, FocusRight = 783;
+constexpr int FocusCaptionTop = 343, FocusMeTop = 366, FocusThemBottom = 514;
+constexpr int FocusBoxWidth = 120, FocusBoxHeight = 64;
+constexpr int NeutralChartPosition = 50;
+
+// Value tables.
+constexpr int RowWidth = 356, RowHeight = 30, RowStep = 31;
+constexpr int RowIconWidth = 25;
+constexpr int ValueBoxWidth = 75, ValueBoxHeight = 26, ValueBoxGap = 6;
+constexpr int ValueFontHeight = 16;
+constexpr int ColumnCaptionRise = 22;
+
+// Heat map frame: captions of the slots on the left, of the days on top.
+constexpr int HeatFrameLeft = 21, HeatFrameTop = 538;
+constexpr int SlotCaptionWidth = 90, HeaderHeight = 25;
+constexpr int DayCaptionWidth = 36, CaptionHeight = 23, CaptionMargin = 1;
+
+// Top words.
+constexpr int WordBoxMeLeft = 472, WordBoxThemLeft = 616, WordBoxTop = 776;
+constexpr int WordBoxWidth = 125, WordBoxHeight = 70;
+
+const QString NoData = QStringLiteral("NO DATA");
+
+void SetFont(Platform::TFont& font, const QString& name, int height, TColor color = Platform::clWhite)
+{
+    font.SetName(name);
+    font.SetHeight(-height);
+    font.SetColor(color);
+}
+
+/// One word per line, as the word boxes show them.
+QString JoinLines(const std::vector<QString>& words)
+{
+    return QStringList(words.begin(), words.end()).join(u'\r');
+}
+
+} // namespace
+
+TForm1::TForm1(Platform::TComponent* AOwner)
+    : Platform::TForm(AOwner)
+{
+    SetCaption(QStringLiteral("Parlix"));
+    SetPosition(Platform::TPosition::poScreenCenter);
+    SetColor(WindowColor);
+    SetFont(Font(), UiFont, DefaultFontHeight);
+    Constraints().SetMinWidth(FormWidth);
+    Constraints().SetMaxWidth(FormWidth);
+    Constraints().SetMinHeight(FormMinHeight);
+    SetClientWidth(FormWidth);
+    SetClientHeight(FormHeight);
+    SetAutoScroll(true);
+
+    AddHeader();
+    AddGrowthSection();
+    AddBalanceSection();
+    AddTimesSection();
+    AddDirectionSection();
+    AddTopWordsSection();
+
+    AddSection(437, 574, QStringLiteral("MESSAGE ANALYSIS"), {});
+    AddValueTable<4>(MessageRows, 437, 601, {"Messages", "Words", "Unique Words", "Characters"}, {"", "", "", ""});
+    AddSection(21, 703, QStringLiteral("RESPONDING ANALYSIS"), {});
+    AddValueTable<3>(RespondingRows, 21, 730, {"Immediate replies", "First response time", "Average response time"},
+                     {"", "", ""});
+    AddSection(854, 256, QStringLiteral("CONVERSATION ANALYSIS"), {});
+    AddValueTable<5>(ConversationRows, 854, 303, {"Started", "Ended", "Top contributor", "Double messages", "Ignored"},
+                     {"\U0001F590\U0001F3FB", "\U0001F92B", "\U0001F3C5", "\U0001F62C", "\U0001FAE3"});
+    AddSection(854, 493, QStringLiteral("CONTENT ANALYSIS"), {});
+    AddValueTable<7>(ContentRows, 854, 526,
+                     {"Laughs", "Apologies", "Questions", "Encouragement", "Smilies", "URLs", "Attachments"},
+                     {"\U0001F602", "\U0001F64F\U0001F3FB", "", "", "", "", ""});
+
+    OnCreate = [this](Platform::TComponent* Sender) { FormCreate(Sender); };
+    OnMouseWheel = [this](Platform::TComponent* Sender, Platform::TShiftState Shift, int WheelDelta,
+                          Platform::TPoint MousePos, bool& Handled) {
+        FormMouseWheel(Sender, Shift, WheelDelta, MousePos, Handled);
+    };
+    LoadToUI();
+}
+
+TForm1::~TForm1() = default;
+
+Platform::TLabel* TForm1::AddLabel(int left, int top, const QString& caption, const QString& font, int height)
+{
+    auto* label = new Platform::TLabel(this);
+    label->SetParent(this);
+    label->SetTransparent(true);
+    SetFont(label->Font(), font, height);
+    label->SetCaption(caption);
+    label->SetLeft(left);
+    label->SetTop(top);
+    return label;
+}
+
+void TForm1::AddSection(int left, int top, const QString& heading, const QStringList& description)
+{
+    AddLabel(left + SectionHeadingIndent, top, heading, SemiboldFont, SectionHeadingHeight);
+    for (qsizetype i = 0; i < description.size(); ++i)
+        AddLabel(left, top + DescriptionTop + static_cast<int>(i) * DescriptionLineHeight, description[i], UiFont,
+                 DescriptionFontHeight);
+}
+
+void TForm1::AddSideCaptions(int meLeft, int themRight, int top)
+{
+    AddLabel(meLeft, top, QStringLiteral("You"), SemiboldFont, SideCaptionFontHeight)->Font().SetColor(YouColor);
+    Platform::TLabel* them = AddLabel(0, top, QStringLiteral("Them"), SemiboldFont, SideCaptionFontHeight);
+    them->Font().SetColor(ThemColor);
+    them->SetLeft(themRight - them->Width());
+}
+
+template <std::size_t N>
+void TForm1::AddValueTable(std::array<TValueRow, N>& rows, int left, int top, const std::array<const char*, N>& captions,
+                           const std::array<const char*, N>& emoji)
+{
+    const int themLeft = left + RowWidth - ValueBoxWidth;
+    const int meLeft = themLeft - ValueBoxGap - ValueBoxWidth;
+    const auto columnCaption = [&](int boxLeft, const QString& caption, TColor color) {
+        Platform::TLabel* label = AddLabel(boxLeft, top - ColumnCaptionRise, caption, SemiboldFont, SideCaptionFontHeight);
+        label->Font().SetColor(color);
+        label->SetLeft(boxLeft + (ValueBoxWidth - label->Width()) / 2);
+    };
+    columnCaption(meLeft, QStringLiteral("You"), YouColor);
+    columnCaption(themLeft, QStringLiteral("Them"), ThemColor);
+    const auto valueBox = [this](int boxLeft, int boxTop) {
+        auto* box = new Platform::TPanel(this);
+        box->SetParent(this);
+        box->SetBevelOuter(Platform::TBevelCut::bvNone);
+        box->SetColor(ValueBoxColor);
+        SetFont(box->Font(), BoldFont, ValueFontHeight);
+        box->SetBounds(boxLeft, boxTop, ValueBoxWidth, ValueBoxHeight);
+        return box;
+    };
+    for (std::size_t i = 0; i < N; ++i) {
+        const int rowTop = top + static_cast<int>(i) * RowStep;
+        const int boxTop = rowTop + (RowHeight - ValueBoxHeight) / 2;
+        if (*emoji[i] != '\0') {
+            Platform::TLabel* icon = AddLabel(left, rowTop, QString::fromUtf8(emoji[i]), UiFont, SideCaptionFontHeight + 6);
+            icon->SetAutoSize(false);
+            icon->SetBounds(left, rowTop, RowIconWidth, RowHeight);
+            icon->SetAlignment(Platform::TAlignment::taCenter);
+            icon->SetLayout(Platform::TTextLayout::tlCenter);
+        }
+        TValueRow& row = rows[i];
+        row.Caption = AddLabel(left + RowIconWidth, rowTop, QString::fromUtf8(captions[i]), UiFont, SideCaptionFontHeight);
+        row.Caption->SetAutoSize(false);
+        row.Caption->SetBounds(left + RowIconWidth, rowTop, meLeft - left - RowIconWidth, RowHeight);
+        row.Caption->SetLayout(Platform::TTextLayout::tlCenter);
+        row.Me = valueBox(meLeft, boxTop);
+        row.Them = valueBox(themLeft, boxTop);
+    }
+}
+
+void TForm1::AddHeader()
+{
+    AddLabel(TitleLeft, 18, QStringLiteral("PARLIX"), BoldFont, 24);
+    AddLabel(TitleLeft, 45, QStringLiteral("MADE BY QUORVEL SOFTWARE"), UiFont, DefaultFontHeight);
+
+    const Platform::TAnchors stretch{Platform::TAnchorKind::akLeft, Platform::TAnchorKind::akTop, Platform::TAnchorKind::akRight};
+    const auto centred = [&](int top, int height, const QString& font, int fontHeight) {
+        Platform::TLabel* label = AddLabel(HeadingLeft, top, QString(), font, fontHeight);
+        label->SetAutoSize(false);
+        label->SetAlignment(Platform::TAlignment::taCenter);
+        label->SetBounds(HeadingLeft, top, HeadingWidth, height);
+        label->SetAnchors(stretch);
+        return label;
+    };
+    Label1 = centred(80, 32, SemiboldFont, 24);
+    Label2 = centred(111, 19, UiFont, 13);
+
+    const Platform::TAnchors topRight{Platform::TAnchorKind::akTop, Platform::TAnchorKind::akRight};
+    const auto button = [&](int left, int width, const QString& caption) {
+        auto* result = new Platform::TButton(this);
+        result->SetParent(this);
+        result->SetStyle(Platform::TButtonStyle::bsCommandLink);
+        result->SetCaption(caption);
+        result->SetBounds(left, ButtonTop, width, ButtonHeight);
+        result->SetAnchors(topRight);
+        return result;
+    };
+    Button1 = button(OpenButtonLeft, OpenButtonWidth, QStringLiteral("Open whatsapp chat file"));
+    Button1->OnClick = [this](Platform::TComponent* Sender) { Button1Click(Sender); };
+    Button2 = button(CloseButtonLeft, CloseButtonWidth, QStringLiteral("Close statistics"));
+    Button2->OnClick = [this](Platform::TComponent* Sender) { Button2Click(Sender); };
+}
+
+void TForm1::AddGrowthSection()
+{
+    AddSection(21, 136, QStringLiteral("GROWTH OVER TIME"), {});
+    PaintBox2 = new Platform::TPaintBox(this);
+    PaintBox2->SetParent(this);
+    PaintBox2->SetBounds(21, 160, 1190, 76);
+    PaintBox2->SetAnchors({Platform::TAnchorKind::akLeft, Platform::TAnchorKind::akTop, Platform::TAnchorKind::akRight});
+    PaintBox2->OnPaint = [this](Platform::TComponent* Sender) { PaintBox2Paint(Sender); };
+}
+
+void TForm1::AddBalanceSection()
+{
+    AddSection(21, 256, QStringLiteral("BALANCE"),
+               {QStringLiteral("How is the relationship balanced in terms of each"),
+                QStringLiteral("person's overall contribution? This is measured by the"),
+                QStringLiteral("points awarded to each message sent.")});
+    PointsMe = AddLabel(BalanceLeft, PointsTop, QString(), SemiboldFont, SideCaptionFontHeight);
+    PointsThem = AddLabel(BalanceRight - SideLabelWidth, PointsTop, QString(), SemiboldFont, SideCaptionFontHeight);
+    PointsThem->SetAutoSize(false);
+    PointsThem->SetAlignment(Platform::TAlignment::taRightJustify);
+    PointsThem->SetBounds(BalanceRight - SideLabelWidth, PointsTop, SideLabelWidth, DescriptionLineHeight);
+
+    const auto bar = [this](TColor color) {
+        auto* shape = new Platform::TShape(this);
+        shape->SetParent(this);
+        shape->SetShape(Platform::TShapeType::stRoundRect);
+        shape->Pen().SetStyle(Platform::TPenStyle::psClear);
+        shape->Brush().SetColor(color);
+        shape->SetBounds(BalanceLeft, BarTop, BarWidth, BarHeight);
+        return shape;
+    };
+    BalanceRed = bar(BalanceRedColor);
+    BalanceGreen = bar(BalanceGreenColor);
+    AddSideCaptions(BalanceLeft, BalanceRight, BarTop + BarHeight + 3);
+}
+
+void TForm1::AddTimesSection()
+{
+    AddSection(21, 455, QStringLiteral("MESSAGING TIMES"),
+               {QStringLiteral("When during the week, and at what time of the day are"),
+                QStringLiteral("the majority of your conversations happening.")});
+    const char* const slotCaptions[] = {"\U0001F304Earnly morn.", "\u2615Morning", "\u26C5Afternoon", "\U0001F377Evening",
+                                 "\U0001F303Late night"};
+    const char* const dayCaptions[] = {"Mon", "Tue", "Wen", "Thu", "Fri", "Sat", "Sun"};
+    const auto caption = [this](int left, int top, int width, const char* text, Platform::TAlignment alignment) {
+        Platform::TLabel* label = AddLabel(left, top, QString::fromUtf8(text), UiFont, SideCaptionFontHeight);
+        label->SetAutoSize(false);
+        label->SetAlignment(alignment);
+        label->SetLayout(Platform::TTextLayout::tlCenter);
+        label->SetBounds(left, top, width, CaptionHeight);
+    };
+    for (int slot = 0; slot < HeatMapSlots; ++slot)
+        caption(HeatFrameLeft, HeatFrameTop + HeaderHeight + slot * (CaptionHeight + 2 * CaptionMargin) + CaptionMargin,
+                SlotCaptionWidth, slotCaptions[slot], Platform::TAlignment::taLeftJustify);
+    const int mapLeft = HeatFrameLeft + SlotCaptionWidth;
+    for (int day = 0; day < HeatMapDays; ++day)
+        caption(mapLeft + day * (DayCaptionWidth + 2 * CaptionMargin) + CaptionMargin, HeatFrameTop + CaptionMargin,
+                DayCaptionWidth, dayCaptions[day], Platform::TAlignment::taCenter);
+    PaintBox1 = new Platform::TPaintBox(this);
+    PaintBox1->SetParent(this);
+    PaintBox1->SetBounds(mapLeft, HeatFrameTop + HeaderHeight, HeatMapDays * (DayCaptionWidth + 2 * CaptionMargin) - 1,
+                         HeatMapSlots * (CaptionHeight + 2 * CaptionMargin) + 8);
+    PaintBox1->OnPaint = [this](Platform::TComponent* Sender) { PaintBox1Paint(Sender); };
+}
+
+void TForm1::AddDirectionSection()
+{
+    AddSection(437, 256, QStringLiteral("DIRECTION OF CONVERSATION"), {});
+    Platform::TLabel* description = AddLabel(437, 256 + DescriptionTop, QString(), UiFont, DescriptionFontHeight);
+    description->SetAutoSize(false);
+    description->SetWordWrap(true);
+    description->SetBounds(437, 256 + DescriptionTop, FocusRight - 437, 3 * DescriptionLineHeight);
+    description->SetCaption(QStringLiteral("How much of the conversation is focused on talking about your life vs "
+                                           "their life, vs the lives of others."));
+
+    Chart = new Qor::CChart(this);
+    Chart->SetParent(this);
+    Chart->SetAccentColor(Qor::CAccentColor::None);
+    Chart->SetColor(YouColor);
+    Chart->SetColorEmpty(ThemColor);
+    Chart->SetColorEmptyEnable(true);
+    Chart->SetChartWidth(ChartRingWidth);
+    Chart->SetBounds(ChartLeft, ChartTop, ChartSize, ChartSize);
+
+    auto* focusBox = new Platform::TPanel(this);
+    focusBox->SetParent(this);
+    focusBox->SetBevelOuter(Platform::TBevelCut::bvNone);
+    focusBox->SetShowCaption(false);
+    focusBox->SetColor(WindowColor);
+    focusBox->SetBounds(ChartLeft + (ChartSize - FocusBoxWidth) / 2, ChartTop + (ChartSize - FocusBoxHeight) / 2,
+                        FocusBoxWidth, FocusBoxHeight);
+    auto* focusText = new Platform::TLabel(this);
+    focusText->SetParent(focusBox);
+    SetFont(focusText->Font(), SemiboldFont, 21);
+    focusText->SetAutoSize(false);
+    focusText->SetWordWrap(true);
+    focusText->SetAlignment(Platform::TAlignment::taCenter);
+    focusText->SetLayout(Platform::TTextLayout::tlCenter);
+    focusText->SetAlign(Platform::TAlign::alClient);
+    focusText->SetCaption(QStringLiteral("CHAT FOCUS"));
+
+    AddLabel(FocusLeft, FocusCaptionTop, QStringLiteral("You"), SemiboldFont, SideCaptionFontHeight)->Font().SetColor(YouColor);
+    FocusMe = AddLabel(FocusLeft, FocusMeTop, QString(), BoldFont, 16);
+    FocusThem = AddLabel(FocusRight - SideLabelWidth, FocusThemBottom - DescriptionLineHeight, QString(), BoldFont, 16);
+    FocusThem->SetAutoSize(false);
+    FocusThem->SetAlignment(Platform::TAlignment::taRightJustify);
+    FocusThem->SetBounds(FocusRight - SideLabelWidth, FocusThemBottom - DescriptionLineHeight, SideLabelWidth,
+                         DescriptionLineHeight);
+    Platform::TLabel* them = AddLabel(0, FocusThemBottom, QStringLiteral("Them"), SemiboldFont, SideCaptionFontHeight);
+    them->Font().SetColor(ThemColor);
+    them->SetLeft(FocusRight - them->Width());
+}
+
+void TForm1::AddTopWordsSection()
+{
+    AddSection(435, 749, QStringLiteral("TOP 3 MOST USED WORD"), {});
+    const auto box = [this](int left, Platform::TAlignment alignment) {
+        Platform::TLabel* label = AddLabel(left, WordBoxTop, QString(), BoldFont, 13);
+        label->SetAutoSize(false);
+        label->SetAlignment(alignment);
+        label->SetBounds(left, WordBoxTop, WordBoxWidth, WordBoxHeight);
+        return label;
+    };
+    TopWordsMe = box(WordBoxMeLeft, Platform::TAlignment::taLeftJustify);
+    TopWordsThem = box(WordBoxThemLeft, Platform::TAlignment::taRightJustify);
+    Platform::TLabel* you = AddLabel(0, WordBoxTop, QStringLiteral("You"), SemiboldFont, SideCaptionFontHeight);
+    you->Font().SetColor(YouColor);
+    you->SetLeft(WordBoxMeLeft - you->Width() - 4);
+    AddLabel(WordBoxThemLeft + WordBoxWidth + 4, WordBoxTop, QStringLiteral("Them"), SemiboldFont, SideCaptionFontHeight)
+        ->Font().SetColor(ThemColor);
+}
+
+TChatUI TForm1::ChatUI()
+{
+    return {
+        [](const QString& caption, const QString& prompt, QString& value) { return Platform::InputQuery(caption, prompt, value); },
+        [](const QString& message) {
+            Platform::MessageDlg(message, Platform::TMsgDlgType::mtWarning, Platform::TMsgDlgButtons{Platform::TMsgDlgBtn::mbOK});
+        },
+        [this] { LoadToUI(); },
+    };
+}
+
+void TForm1::FormCreate(Platform::TComponent*)
+{
+    FState.SetFolders(MakeAppDataFolder());
+    LoadFromDatabaseEx();
+}
+
+void TForm1::Button1Click(Platform::TComponent*)
+{
+    Platform::TOpenDialog dialog(nullptr);
+    dialog.SetFilter(QStringLiteral("Zipped Folders (*.zip)|*.zip|All Files (*.*)|*.*"));
+    dialog.SetDefaultExt(QStringLiteral("*"));
+    dialog.SetFilterIndex(1);
+    if (dialog.Execute())
+        OpenChat(dialog.FileName());
+}
+
+void TForm1::Button2Click(Platform::TComponent*)
+{
+    QDir database(FState.DatabaseFolder);
+    if (database.exists())
+        database.removeRecursively();
+    LoadFromDatabaseEx();
+}
+
+void TForm1::FormMouseWheel(Platform::TComponent*, Platform::TShiftState, int WheelDelta, Platform::TPoint, bool&)
+{
+    VertScrollBar().SetPosition(VertScrollBar().Position() - WheelDelta / WheelDivisor);
+}
+
+void TForm1::PaintBox1Paint(Platform::TComponent*)
+{
+    PaintHeatMap(PaintBox1->Canvas(), FState.WeekHeatMap,
+                 {DayCaptionWidth, CaptionHeight, DayCaptionWidth + 2 * CaptionMargin, CaptionHeight + 2 * CaptionMargin});
+}
+
+void TForm1::PaintBox2Paint(Platform::TComponent*)
+{
+    PaintGrowthGraph(PaintBox2->Canvas(), PaintBox2->Width(), PaintBox2->Height(), FState, Color());
+}
+
+void TForm1::OpenChat(const QString& ZipArchive)
+{
+    Parlix::OpenChat(FState, ZipArchive, ChatUI());
+}
+
+void TForm1::LoadFromDatabaseEx()
+{
+    Parlix::LoadFromDatabaseEx(FState, ChatUI());
+}
+
+void TForm1::UICompareSet(Platform::TControl& ComMe, Platform::TControl& ComThem, const QString& Me, const QString& Them,
+                          Platform::TValueRelationship Relation)
+{
+    ComMe.SetCaption(Me);
+    ComThem.SetCaption(Them);
+    ComMe.Font().SetColor(Relation >= Platform::EqualsValue ? BetterColor : WorseColor);
+    ComThem.Font().SetColor(Relation <= Platform::EqualsValue ? BetterColor : WorseColor);
+}
+
+void TForm1::UICompareSet(Platform::TControl& ComMe, Platform::TControl& ComThem, std::int64_t Me, std::int64_t Them)
+{
+    UICompareSet(ComMe, ComThem, FormatCount(Me), FormatCount(Them), (Me > Them) - (Me < Them));
+}
+
+void TForm1::UICompareSet(Platform::TControl& ComMe, Platform::TControl& ComThem, float Me, float Them)
+{
+    // Two shares count as equal within a relative tolerance, so rounding noise shows no winner.
+    constexpr double Tolerance = 0.0001;
+    const double me = Me, them = Them;
+    const double allowed = std::max(Tolerance, Tolerance * std::min(std::abs(me), std::abs(them)));
+    const Platform::TValueRelationship relation = std::abs(me - them) <= allowed ? Platform::EqualsValue
+                                                  : me < them                    ? Platform::LessThanValue
+                                                                                 : Platform::GreaterThanValue;
+    UICompareSet(ComMe, ComThem, FormatPercentage(Me), FormatPercentage(Them), relation);
+}
+
+void TForm1::UICompareSet(Platform::TControl& ComMe, Platform::TControl& ComThem, const TInt64Pair& Pair)
+{
+    UICompareSet(ComMe, ComThem, Pair.Me, Pair.Them);
+}
+
+void TForm1::UICompareSet(Platform::TControl& ComMe, Platform::TControl& ComThem, const TPairType<float>& Pair)
+{
+    UICompareSet(ComMe, ComThem, Pair.Me, Pair.Them);
+}
+
+void TForm1::UICompareSetSeconds(Platform::TControl& ComMe, Platform::TControl& ComThem, std::int64_t Me, std::int64_t Them)
+{
+    // The shorter time is the better one.
+    UICompareSet(ComMe, ComThem, FormatDuration(static_cast<std::uint32_t>(Me)), FormatDuration(static_cast<std::uint32_t>(Them)),
+                 (Them > Me) - (Them < Me));
+}
+
+void TForm1::UICompareSetSeconds(Platform::TControl& ComMe, Platform::TControl& ComThem, const TInt64Pair& Pair)
+{
+    UICompareSetSeconds(ComMe, ComThem, Pair.Me, Pair.Them);
+}
+
+void TForm1::LoadToUI()
+{
+    Button2->SetEnabled(FState.ChatLoaded);
+
+    Label1->SetCaption(QStringLiteral("Select a chat"));
+    Label2->SetCaption(QStringLiteral("No time period specified"));
+    PointsMe->SetCaption(FormatPoints(0));
+    PointsThem->SetCaption(FormatPoints(0));
+    BalanceGreen->SetWidth(BarWidth / 2);
+    Chart->SetPosition(NeutralChartPosition);
+    FocusMe->SetCaption(FormatPercent(0));
+    FocusThem->SetCaption(FormatPercent(0));
+    for (TValueRow& row : MessageRows)
+        UICompareSet(*row.Me, *row.Them, std::int64_t{0}, std::int64_t{0});
+    for (TValueRow& row : ConversationRows)
+        UICompareSet(*row.Me, *row.Them, std::int64_t{0}, std::int64_t{0});
+    for (TValueRow& row : ContentRows)
+        UICompareSet(*row.Me, *row.Them, std::int64_t{0}, std::int64_t{0});
+    UICompareSet(*RespondingRows[0].Me, *RespondingRows[0].Them, 0.0f, 0.0f);
+    UICompareSetSeconds(*RespondingRows[1].Me, *RespondingRows[1].Them, 0, 0);
+    UICompareSetSeconds(*RespondingRows[2].Me, *RespondingRows[2].Them, 0, 0);
+    TopWordsMe->SetCaption(NoData);
+    TopWordsThem->SetCaption(NoData);
+
+    PaintBox1->Invalidate();
+    PaintBox2->Invalidate();
+    if (!FState.ChatLoaded)
+        return;
+
+    Label1->SetCaption(QStringLiteral("Your chat with ") + FState.ChatPartner);
+    if (!FState.ChatMessages.empty())
+        Label2->SetCaption(FormatPeriod(FState.FirstDate, FState.LastDate));
+    PointsMe->SetCaption(FormatPoints(FState.StatPoints.Me));
+    PointsThem->SetCaption(FormatPoints(FState.StatPoints.Them));
+    const std::int64_t total = FState.StatMessages.Total();
+    BalanceGreen->SetWidth(total == 0 ? 0
+                                      : static_cast<int>(Platform::Round(static_cast<double>(FState.StatMessages.Me) /
+                                                                         static_cast<double>(total) * BalanceRed->Width())));
+    const std::int64_t focus = FocusPercent(FState.StatChatFocus);
+    Chart->SetPosition(static_cast<int>(focus));
+    FocusMe->SetCaption(FormatPercent(focus));
+    FocusThem->SetCaption(FormatPercent(100 - focus));
+
+    const TInt64Pair* const messageStats[] = {&FState.StatMessages, &FState.StatWords, &FState.StatUniqueWords,
+                                              &FState.StatCharacters};
+    for (std::size_t i = 0; i < MessageRows.size(); ++i)
+        UICompareSet(*MessageRows[i].Me, *MessageRows[i].Them, *messageStats[i]);
+    TopWordsMe->SetCaption(JoinLines(FState.TopWordsMe));
+    TopWordsThem->SetCaption(JoinLines(FState.TopWordsThem));
+    const TInt64Pair* const contentStats[] = {&FState.StatLaughs, &FState.StatApologies, &FState.StatQuestions,
+                                              &FState.StatEncouragement, &FState.StatSmilies, &FState.StatURLs,
+                                              &FState.StatAttachments};
+    for (std::size_t i = 0; i < ContentRows.size(); ++i)
+        UICompareSet(*ContentRows[i].Me, *ContentRows[i].Them, *contentStats[i]);
+    const TInt64Pair* const conversationStats[] = {&FState.StatStarted, &FState.StatEnded, &FState.StatTopContributor,
+                                                   &FState.StatDoubleMessages, &FState.StatIgnored};
+    for (std::size_t i = 0; i < ConversationRows.size(); ++i)
+        UICompareSet(*ConversationRows[i].Me, *ConversationRows[i].Them, *conversationStats[i]);
+    UICompareSet(*RespondingRows[0].Me, *RespondingRows[0].Them, FState.StatImmediateReplies);
+    UICompareSetSeconds(*RespondingRows[1].Me, *RespondingRows[1].Them, FState.StatFirstResponse);
+    UICompareSetSeconds(*RespondingRows[2].Me, *RespondingRows[2].Them, FState.StatAverageResponse);
+}
+
+} // namespace Parlix
