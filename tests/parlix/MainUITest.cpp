@@ -1,0 +1,150 @@
+#include "MainUI.h"
+
+#include "Render.h"
+
+#include <gtest/gtest.h>
+
+namespace Parlix {
+namespace {
+
+using Platform::RGB;
+using Platform::TColor;
+
+constexpr TColor Lime = RGB(0, 255, 0);
+constexpr TColor Red = RGB(255, 0, 0);
+constexpr TColor Green = RGB(89, 210, 46);
+constexpr int BarMiddleY = 383 + 13;
+
+/// The window as the render mode builds it: no data folder, the chart without animation.
+class MainUITest : public ::testing::Test {
+protected:
+    MainUITest() { Form.Chart->Animations().SetAnimations(false); }
+
+    void ExpectBox(const Platform::TPanel& box, const QString& text, TColor color, const char* what) const
+    {
+        EXPECT_EQ(box.Caption(), text) << what;
+        EXPECT_EQ(box.Font().Color(), color) << what;
+    }
+
+    TForm1 Form{nullptr};
+};
+
+TEST_F(MainUITest, NeutralDashboard)
+{
+    Form.LoadToUI();
+    EXPECT_FALSE(Form.Button2->Enabled());
+    EXPECT_EQ(Form.Label1->Caption(), QStringLiteral("Select a chat"));
+    EXPECT_EQ(Form.Label2->Caption(), QStringLiteral("No time period specified"));
+    EXPECT_EQ(Form.PointsMe->Caption(), QStringLiteral("0 pts"));
+    EXPECT_EQ(Form.PointsThem->Caption(), QStringLiteral("0 pts"));
+    EXPECT_EQ(Form.BalanceGreen->Width(), 175);
+    EXPECT_EQ(Form.Chart->Position(), 50);
+    EXPECT_EQ(Form.FocusMe->Caption(), QStringLiteral("0%"));
+    EXPECT_EQ(Form.FocusThem->Caption(), QStringLiteral("0%"));
+    for (const TValueRow& row : Form.MessageRows) {
+        ExpectBox(*row.Me, QStringLiteral("0"), Lime, "count");
+        ExpectBox(*row.Them, QStringLiteral("0"), Lime, "count");
+    }
+    ExpectBox(*Form.RespondingRows[0].Me, QStringLiteral("0%"), Lime, "immediate replies");
+    ExpectBox(*Form.RespondingRows[1].Them, QStringLiteral("00:00"), Lime, "first response");
+    EXPECT_EQ(Form.TopWordsMe->Caption(), QStringLiteral("NO DATA"));
+    EXPECT_EQ(Form.TopWordsThem->Caption(), QStringLiteral("NO DATA"));
+}
+
+TEST_F(MainUITest, LoadedChatFillsEverySection)
+{
+    TChatState& state = Form.State();
+    state.ChatLoaded = true;
+    state.ChatPartner = QStringLiteral("Ann");
+    state.StatPoints = {120, 45};
+    state.StatMessages = {3, 1};
+    state.StatWords = {7, 5};
+    state.StatChatFocus = 0.125f;
+    state.StatFirstResponse = {90, 45};
+    state.StatAverageResponse = {3725, 0};
+    state.StatImmediateReplies = {0.5f, 0.50004f};
+    state.StatLaughs = {2, 9};
+    state.TopWordsMe = {QStringLiteral("hello"), QStringLiteral("you")};
+    Form.LoadToUI();
+
+    EXPECT_TRUE(Form.Button2->Enabled());
+    EXPECT_EQ(Form.Label1->Caption(), QStringLiteral("Your chat with Ann"));
+    EXPECT_EQ(Form.Label2->Caption(), QStringLiteral("No time period specified")) << "a chat without messages";
+    EXPECT_EQ(Form.PointsMe->Caption(), QStringLiteral("120 pts"));
+    EXPECT_EQ(Form.PointsThem->Caption(), QStringLiteral("45 pts"));
+    EXPECT_EQ(Form.BalanceGreen->Width(), 262) << "Round(3 / 4 x 350)";
+    EXPECT_EQ(Form.Chart->Position(), 12);
+    EXPECT_EQ(Form.FocusMe->Caption(), QStringLiteral("12%")) << "12.5 rounds to the even 12";
+    EXPECT_EQ(Form.FocusThem->Caption(), QStringLiteral("88%"));
+
+    struct Case {
+        const char* what;
+        const TValueRow& row;
+        QString me, them;
+        TColor meColor, themColor;
+    };
+    const Case cases[] = {
+        {"messages", Form.MessageRows[0], QStringLiteral("3"), QStringLiteral("1"), Lime, Red},
+        {"words", Form.MessageRows[1], QStringLiteral("7"), QStringLiteral("5"), Lime, Red},
+        {"equal counts", Form.MessageRows[2], QStringLiteral("0"), QStringLiteral("0"), Lime, Lime},
+        {"laughs", Form.ContentRows[0], QStringLiteral("2"), QStringLiteral("9"), Red, Lime},
+        {"immediate replies", Form.RespondingRows[0], QStringLiteral("50%"), QStringLiteral("50%"), Lime, Lime},
+        {"first response", Form.RespondingRows[1], QStringLiteral("01:30"), QStringLiteral("00:45"), Red, Lime},
+        {"average response", Form.RespondingRows[2], QStringLiteral("01:02:05"), QStringLiteral("00:00"), Red, Lime},
+    };
+    for (const Case& c : cases) {
+        ExpectBox(*c.row.Me, c.me, c.meColor, c.what);
+        ExpectBox(*c.row.Them, c.them, c.themColor, c.what);
+    }
+    EXPECT_EQ(Form.TopWordsMe->Caption(), QStringLiteral("hello\ryou"));
+    EXPECT_EQ(Form.TopWordsThem->Caption(), QString());
+}
+
+TEST_F(MainUITest, BalanceBarAndValueColoursInThePicture)
+{
+    TChatState& state = Form.State();
+    state.ChatLoaded = true;
+    state.StatMessages = {3, 1};
+    state.StatWords = {7, 5};
+    Form.LoadToUI();
+    const QImage image = Platform::RenderControl(Form);
+    const auto pixel = [&](int x, int y) { return Platform::FromQColor(image.pixelColor(x, y)); };
+    EXPECT_EQ(pixel(21 + 130, BarMiddleY), Green);
+    EXPECT_EQ(pixel(21 + 261, BarMiddleY), Green);
+    EXPECT_EQ(pixel(21 + 262, BarMiddleY), Red);
+    EXPECT_EQ(pixel(21 + 345, BarMiddleY), Red);
+
+    // Text of one colour inside a value box: the words row, 7 in lime and 5 in red.
+    const auto countInBox = [&](const Platform::TPanel& box, TColor color) {
+        int count = 0;
+        for (int y = box.Top(); y < box.Top() + box.Height(); ++y)
+            for (int x = box.Left(); x < box.Left() + box.Width(); ++x)
+                count += pixel(x, y) == color ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(countInBox(*Form.MessageRows[1].Me, Lime), 5);
+    EXPECT_EQ(countInBox(*Form.MessageRows[1].Me, Red), 0);
+    EXPECT_GT(countInBox(*Form.MessageRows[1].Them, Red), 5);
+}
+
+TEST_F(MainUITest, WheelNotchScrolls24Pixels)
+{
+    Form.SetClientHeight(500);
+    Form.Show();
+    bool handled = false;
+    Form.FormMouseWheel(&Form, {}, -120, {}, handled);
+    EXPECT_EQ(Form.VertScrollBar().Position(), 24);
+    EXPECT_FALSE(handled);
+    Form.Hide();
+}
+
+TEST_F(MainUITest, WidthIsFixed)
+{
+    Form.SetWidth(900);
+    EXPECT_EQ(Form.Width(), 1250);
+    Form.SetHeight(300);
+    EXPECT_EQ(Form.Height(), 500);
+}
+
+} // namespace
+} // namespace Parlix
