@@ -1,8 +1,11 @@
 #include "MainUI.h"
 
+#include "../LinuxSandbox.h"
 #include "Render.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 namespace Parlix {
 namespace {
@@ -144,6 +147,34 @@ TEST_F(MainUITest, WidthIsFixed)
     EXPECT_EQ(Form.Width(), 1250);
     Form.SetHeight(300);
     EXPECT_EQ(Form.Height(), 500);
+}
+
+TEST(MainWindow, ImportedChatShowsAgainAtTheNextStartUntilClosed)
+{
+    TLinuxSandbox sandbox;
+    {
+        TForm1 form(nullptr);
+        form.FormCreate(&form);
+        EXPECT_FALSE(form.Button2->Enabled());
+        form.OpenChat(QStringLiteral(SAMPLE_ARCHIVE));
+        EXPECT_TRUE(form.Button2->Enabled());
+        EXPECT_EQ(form.Label1->Caption(), QStringLiteral("Your chat with Ann"));
+    }
+    TForm1 restarted(nullptr);
+    restarted.FormCreate(&restarted);
+    EXPECT_EQ(restarted.Label1->Caption(), QStringLiteral("Your chat with Ann"));
+    EXPECT_TRUE(restarted.Button2->Enabled());
+    EXPECT_NE(restarted.MessageRows[0].Me->Caption(), QStringLiteral("0"));
+
+    restarted.Button2Click(restarted.Button2);
+    EXPECT_FALSE(QDir(restarted.State().DatabaseFolder).exists());
+    EXPECT_FALSE(restarted.Button2->Enabled());
+    EXPECT_EQ(restarted.Label1->Caption(), QStringLiteral("Select a chat"));
+    EXPECT_EQ(restarted.MessageRows[0].Me->Caption(), QStringLiteral("0"));
+
+    TForm1 afterClose(nullptr);
+    afterClose.FormCreate(&afterClose);
+    EXPECT_EQ(afterClose.Label1->Caption(), QStringLiteral("Select a chat"));
 }
 
 } // namespace
