@@ -1,0 +1,86 @@
+// parlix --render: the dashboard drawn offscreen into a PNG picture, without any display.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int BalanceLeft = 21, BalanceRowY = 383 + 13;
+
+struct TRun {
+    int ExitCode = -1;
+    QByteArray Err;
+};
+
+class ParlixRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FSandbox.isValid());
+        for (const char* folder : {"home", "tmp"})
+            QDir(FSandbox.path()).mkdir(QString::fromLatin1(folder));
+    }
+
+    TRun Run(const QStringList& arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), FSandbox.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("TMPDIR"), FSandbox.filePath(QStringLiteral("tmp")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), FSandbox.filePath(QStringLiteral("home/.local/share")));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PARLIX_PROGRAM), arguments);
+        EXPECT_TRUE(process.waitForFinished(60'000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError()};
+    }
+
+    QString Picture() const { return FSandbox.filePath(QStringLiteral("dashboard.png")); }
+
+    QTemporaryDir FSandbox;
+};
+
+TEST_F(ParlixRenderTest, DrawsTheWholeDashboardWithoutADisplay)
+{
+    const TRun run = Run({QStringLiteral("--render"), Picture(), QStringLiteral(SAMPLE_ARCHIVE)});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QImage image(Picture());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(1250, 889));
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(41, 26, 43)) << "the window colour";
+    // The sample chat has more messages of Me than of Them: the green bar passes the middle.
+    EXPECT_EQ(image.pixelColor(BalanceLeft + 176, BalanceRowY), QColor(89, 210, 46));
+    EXPECT_EQ(image.pixelColor(BalanceLeft + 340, BalanceRowY), QColor(255, 0, 0));
+    EXPECT_TRUE(QDir(FSandbox.filePath(QStringLiteral("home"))).isEmpty()) << "the stored chat is not touched";
+}
+
+TEST_F(ParlixRenderTest, UnreadableInputFailsWithoutAPicture)
+{
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"missing archive", {QStringLiteral("--render"), Picture(), QStringLiteral("/nonexistent/chat.zip")}, 1},
+        {"no partner", {QStringLiteral("--render"), Picture(), FSandbox.filePath(QStringLiteral("chat.txt"))}, 2},
+        {"no path", {QStringLiteral("--render"), Picture()}, 2},
+    };
+    QFile text(FSandbox.filePath(QStringLiteral("chat.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("31/12/2023, 22:15 - Ann: hello\n");
+    text.close();
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.arguments).ExitCode, c.exitCode) << c.what;
+        EXPECT_FALSE(QFile::exists(Picture())) << c.what;
+    }
+}
+
+} // namespace
