@@ -3,6 +3,8 @@
 #include "ChatParser.h"
 #include "DashboardGraphs.h"
 #include "Dialogs.h"
+#include "Bitmap.h"
+#include "Image.h"
 #include "ValueFormats.h"
 
 #include <QDir>
@@ -38,6 +40,8 @@ constexpr int DefaultFontHeight = 16;
 constexpr int WheelDivisor = 5;
 
 // Header.
+constexpr int IconLeft = 21, IconTop = 18, IconSize = 48;
+constexpr int IconRing = 14;
 constexpr int TitleLeft = 75;
 constexpr int HeadingLeft = 21;
 constexpr int HeadingWidth = 1190;
@@ -87,6 +91,24 @@ void SetFont(Platform::TFont& font, const QString& name, int height, TColor colo
     font.SetName(name);
     font.SetHeight(-height);
     font.SetColor(color);
+}
+
+/// The program's picture: a small ring of the two sides' colours, on the window colour.
+std::unique_ptr<Platform::TBitmap> ProgramPicture()
+{
+    auto picture = std::make_unique<Platform::TBitmap>(IconSize, IconSize);
+    Platform::TCanvas& canvas = picture->Canvas();
+    canvas.Brush().SetColor(WindowColor);
+    canvas.FillRect(Platform::Rect(0, 0, IconSize, IconSize));
+    canvas.Pen().SetStyle(Platform::TPenStyle::psClear);
+    canvas.Brush().SetColor(ThemColor);
+    canvas.Ellipse(0, 0, IconSize, IconSize);
+    canvas.Brush().SetColor(YouColor);
+    canvas.Pie(0, 0, IconSize, IconSize, IconSize, 0, 0, IconSize);
+    canvas.Brush().SetColor(WindowColor);
+    canvas.Ellipse(IconRing, IconRing, IconSize - IconRing, IconSize - IconRing);
+    canvas.Release();
+    return picture;
 }
 
 /// One word per line, as the word boxes show them.
@@ -213,6 +235,13 @@ void TForm1::AddValueTable(std::array<TValueRow, N>& rows, int left, int top, co
 
 void TForm1::AddHeader()
 {
+    auto* icon = new Platform::TImage(this);
+    icon->SetParent(this);
+    icon->SetBounds(IconLeft, IconTop, IconSize, IconSize);
+    icon->SetProportional(true);
+    icon->SetStretch(true);
+    icon->Picture().SetGraphic(ProgramPicture().get());
+
     AddLabel(TitleLeft, 18, QStringLiteral("PARLIX"), BoldFont, 24);
     AddLabel(TitleLeft, 45, QStringLiteral("MADE BY QUORVEL SOFTWARE"), UiFont, DefaultFontHeight);
 
