@@ -18,7 +18,8 @@ constexpr TColor Red = RGB(255, 0, 0);
 constexpr TColor Green = RGB(89, 210, 46);
 constexpr int BarMiddleY = 383 + 13;
 
-/// The window as the render mode builds it: no data folder, the chart without animation.
+/// The window as the render mode builds it: no data folder, the chart without animation. The
+/// sandbox keeps the chart's accent lookup away from the user's registry store.
 class MainUITest : public ::testing::Test {
 protected:
     MainUITest() { Form.Chart->Animations().SetAnimations(false); }
@@ -29,6 +30,7 @@ protected:
         EXPECT_EQ(box.Font().Color(), color) << what;
     }
 
+    TLinuxSandbox Sandbox;
     TForm1 Form{nullptr};
 };
 
