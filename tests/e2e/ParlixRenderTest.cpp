@@ -33,6 +33,9 @@ protected:
         environment.insert(QStringLiteral("HOME"), FSandbox.filePath(QStringLiteral("home")));
         environment.insert(QStringLiteral("TMPDIR"), FSandbox.filePath(QStringLiteral("tmp")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), FSandbox.filePath(QStringLiteral("home/.local/share")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FSandbox.filePath(QStringLiteral("home/.config")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), FSandbox.filePath(QStringLiteral("home/.cache")));
+        environment.insert(QStringLiteral("QOR_REGISTRY_DIR"), FSandbox.filePath(QStringLiteral("registry")));
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
