@@ -107,6 +107,7 @@ TEST_F(AppInfoTest, WithoutAReportTheLoadEndsWithCode10)
 
 TEST_F(AppInfoTest, AnyVersionButExactly110EndsWithCode10)
 {
+    static constexpr char BinaryFile[] = "\x7f" "ELF\x02\x01\x01\x00\x00\x00 [Report] Name=X";
     const QByteArray wrong[] = {
         "[Report]\nReport Version=1.1.0.0\n[Application]\nName=X\n",
         "[Report]\nReport Version=1.1\n[Application]\nName=X\n",
@@ -114,7 +115,7 @@ TEST_F(AppInfoTest, AnyVersionButExactly110EndsWithCode10)
         "[Report]\nReport Version=1.1.0 beta\n[Application]\nName=X\n",
         "[Application]\nName=X\nReport Version=1.1.0\n",
         "Report Version=1.1.0\n[Application]\nName=X\n",
-        QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00\x00 [Report] Name=X", 28),
+        QByteArray(BinaryFile, sizeof(BinaryFile) - 1),
     };
     for (const QByteArray& content : wrong) {
         WriteTestFile(Other(), content);
