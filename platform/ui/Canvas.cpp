@@ -269,7 +269,7 @@ void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormat format)
     // As in the class library, CR LF and a lone CR end a line just as LF does.
     QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (format.Contains(TTextFormats::tfEndEllipsis) && (singleLine || !format.Contains(TTextFormats::tfWordBreak)))
-        shown = metrics.elidedText(text, Qt::ElideRight, std::max(0, rect.Width()));
+        shown = metrics.elidedText(shown, Qt::ElideRight, std::max(0, rect.Width()));
 
     if (format.Contains(TTextFormats::tfCalcRect)) {
         if (flags & Qt::TextWordWrap) {
