@@ -10,7 +10,7 @@ namespace {
 
 QImage RenderShape(TShapeType type, int penWidth, const TRect& bounds)
 {
-    static TForm form(nullptr);
+    TForm form(nullptr);
     form.SetBounds(0, 0, 100, 100);
     form.SetColor(clWhite);
     TShape shape(nullptr);
