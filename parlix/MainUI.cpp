@@ -31,6 +31,8 @@ constexpr TColor WorseColor = RGB(255, 0, 0);
 const QString UiFont = QStringLiteral("Segoe UI");
 const QString SemiboldFont = QStringLiteral("Segoe UI Semibold");
 const QString BoldFont = QStringLiteral("Segoe UI Bold");
+const QString EmojiFont = QStringLiteral("Segoe UI Emoji");
+const QString IconFont = QStringLiteral("Segoe Fluent Icons");
 
 // The window as designed.
 constexpr int FormWidth = 1250;
@@ -48,7 +50,8 @@ constexpr int HeadingWidth = 1190;
 constexpr int OpenButtonLeft = 999, CloseButtonLeft = 826, ButtonTop = 16;
 constexpr int OpenButtonWidth = 212, CloseButtonWidth = 149, ButtonHeight = 41;
 
-// Sections: the heading stands right of where the section's icon would be, the description below.
+// Sections: the icon, the heading right of it, the description below.
+constexpr int SectionIconHeight = 21;
 constexpr int SectionHeadingIndent = 26;
 constexpr int SectionHeadingHeight = 16;
 constexpr int DescriptionTop = 24;
@@ -71,6 +74,7 @@ constexpr int NeutralChartPosition = 50;
 // Value tables.
 constexpr int RowWidth = 356, RowHeight = 30, RowStep = 31;
 constexpr int RowIconWidth = 25;
+constexpr int RowIconHeight = 19;
 constexpr int ValueBoxWidth = 75, ValueBoxHeight = 26, ValueBoxGap = 6;
 constexpr int ValueFontHeight = 16;
 constexpr int ColumnCaptionRise = 22;
@@ -91,6 +95,12 @@ void SetFont(Platform::TFont& font, const QString& name, int height, TColor colo
     font.SetName(name);
     font.SetHeight(-height);
     font.SetColor(color);
+}
+
+/// The font of a row's icon: icon-font glyphs are private-use code points, anything else is an emoji.
+const QString& RowIconFont(const QString& icon)
+{
+    return icon.front().category() == QChar::Other_PrivateUse ? IconFont : EmojiFont;
 }
 
 /// The program's picture: a small ring of the two sides' colours, on the window colour.
@@ -140,18 +150,19 @@ TForm1::TForm1(Platform::TComponent* AOwner)
     AddDirectionSection();
     AddTopWordsSection();
 
-    AddSection(437, 574, QStringLiteral("MESSAGE ANALYSIS"), {});
-    AddValueTable<4>(MessageRows, 437, 601, {"Messages", "Words", "Unique Words", "Characters"}, {"", "", "", ""});
-    AddSection(21, 703, QStringLiteral("RESPONDING ANALYSIS"), {});
+    AddSection(437, 574, u'\uEA54', QStringLiteral("MESSAGE ANALYSIS"), {});
+    AddValueTable<4>(MessageRows, 437, 601, {"Messages", "Words", "Unique Words", "Characters"},
+                     {"\uE8BD", "\uE736", "\uEE56", "\uEDA7"});
+    AddSection(21, 703, u'\uE917', QStringLiteral("RESPONDING ANALYSIS"), {});
     AddValueTable<3>(RespondingRows, 21, 730, {"Immediate replies", "First response time", "Average response time"},
-                     {"", "", ""});
-    AddSection(854, 256, QStringLiteral("CONVERSATION ANALYSIS"), {});
+                     {"\uE8BD", "\uE736", "\uEE56"});
+    AddSection(854, 256, u'\uE8F2', QStringLiteral("CONVERSATION ANALYSIS"), {});
     AddValueTable<5>(ConversationRows, 854, 303, {"Started", "Ended", "Top contributor", "Double messages", "Ignored"},
                      {"\U0001F590\U0001F3FB", "\U0001F92B", "\U0001F3C5", "\U0001F62C", "\U0001FAE3"});
-    AddSection(854, 493, QStringLiteral("CONTENT ANALYSIS"), {});
+    AddSection(854, 493, u'\uECCD', QStringLiteral("CONTENT ANALYSIS"), {});
     AddValueTable<7>(ContentRows, 854, 526,
                      {"Laughs", "Apologies", "Questions", "Encouragement", "Smilies", "URLs", "Attachments"},
-                     {"\U0001F602", "\U0001F64F\U0001F3FB", "", "", "", "", ""});
+                     {"\U0001F602", "\U0001F64F\U0001F3FB", "\uE897", "\uE11D", "\uED59", "\uE71B", "\uE8E5"});
 
     OnCreate = [this](Platform::TComponent* Sender) { FormCreate(Sender); };
     OnMouseWheel = [this](Platform::TComponent* Sender, Platform::TShiftState Shift, int WheelDelta,
@@ -175,8 +186,9 @@ Platform::TLabel* TForm1::AddLabel(int left, int top, const QString& caption, co
     return label;
 }
 
-void TForm1::AddSection(int left, int top, const QString& heading, const QStringList& description)
+void TForm1::AddSection(int left, int top, char16_t icon, const QString& heading, const QStringList& description)
 {
+    AddLabel(left, top, QString(QChar(icon)), IconFont, SectionIconHeight);
     AddLabel(left + SectionHeadingIndent, top, heading, SemiboldFont, SectionHeadingHeight);
     for (qsizetype i = 0; i < description.size(); ++i)
         AddLabel(left, top + DescriptionTop + static_cast<int>(i) * DescriptionLineHeight, description[i], UiFont,
@@ -193,7 +205,7 @@ void TForm1::AddSideCaptions(int meLeft, int themRight, int top)
 
 template <std::size_t N>
 void TForm1::AddValueTable(std::array<TValueRow, N>& rows, int left, int top, const std::array<const char*, N>& captions,
-                           const std::array<const char*, N>& emoji)
+                           const std::array<const char*, N>& icons)
 {
     const int themLeft = left + RowWidth - ValueBoxWidth;
     const int meLeft = themLeft - ValueBoxGap - ValueBoxWidth;
@@ -216,13 +228,12 @@ void TForm1::AddValueTable(std::array<TValueRow, N>& rows, int left, int top, co
     for (std::size_t i = 0; i < N; ++i) {
         const int rowTop = top + static_cast<int>(i) * RowStep;
         const int boxTop = rowTop + (RowHeight - ValueBoxHeight) / 2;
-        if (*emoji[i] != '\0') {
-            Platform::TLabel* icon = AddLabel(left, rowTop, QString::fromUtf8(emoji[i]), UiFont, SideCaptionFontHeight + 6);
-            icon->SetAutoSize(false);
-            icon->SetBounds(left, rowTop, RowIconWidth, RowHeight);
-            icon->SetAlignment(Platform::TAlignment::taCenter);
-            icon->SetLayout(Platform::TTextLayout::tlCenter);
-        }
+        const QString iconText = QString::fromUtf8(icons[i]);
+        Platform::TLabel* icon = AddLabel(left, rowTop, iconText, RowIconFont(iconText), RowIconHeight);
+        icon->SetAutoSize(false);
+        icon->SetBounds(left, rowTop, RowIconWidth, RowHeight);
+        icon->SetAlignment(Platform::TAlignment::taCenter);
+        icon->SetLayout(Platform::TTextLayout::tlCenter);
         TValueRow& row = rows[i];
         row.Caption = AddLabel(left + RowIconWidth, rowTop, QString::fromUtf8(captions[i]), UiFont, SideCaptionFontHeight);
         row.Caption->SetAutoSize(false);
@@ -275,7 +286,7 @@ void TForm1::AddHeader()
 
 void TForm1::AddGrowthSection()
 {
-    AddSection(21, 136, QStringLiteral("GROWTH OVER TIME"), {});
+    AddSection(21, 136, u'\uE9D2', QStringLiteral("GROWTH OVER TIME"), {});
     PaintBox2 = new Platform::TPaintBox(this);
     PaintBox2->SetParent(this);
     PaintBox2->SetBounds(21, 160, 1190, 76);
@@ -285,7 +296,7 @@ void TForm1::AddGrowthSection()
 
 void TForm1::AddBalanceSection()
 {
-    AddSection(21, 256, QStringLiteral("BALANCE"),
+    AddSection(21, 256, u'\uE9E9', QStringLiteral("BALANCE"),
                {QStringLiteral("How is the relationship balanced in terms of each"),
                 QStringLiteral("person's overall contribution? This is measured by the"),
                 QStringLiteral("points awarded to each message sent.")});
@@ -311,7 +322,7 @@ void TForm1::AddBalanceSection()
 
 void TForm1::AddTimesSection()
 {
-    AddSection(21, 455, QStringLiteral("MESSAGING TIMES"),
+    AddSection(21, 455, u'\uE787', QStringLiteral("MESSAGING TIMES"),
                {QStringLiteral("When during the week, and at what time of the day are"),
                 QStringLiteral("the majority of your conversations happening.")});
     const char* const slotCaptions[] = {"\U0001F304Earnly morn.", "\u2615Morning", "\u26C5Afternoon", "\U0001F377Evening",
@@ -340,7 +351,7 @@ void TForm1::AddTimesSection()
 
 void TForm1::AddDirectionSection()
 {
-    AddSection(437, 256, QStringLiteral("DIRECTION OF CONVERSATION"), {});
+    AddSection(437, 256, u'\uEA54', QStringLiteral("DIRECTION OF CONVERSATION"), {});
     Platform::TLabel* description = AddLabel(437, 256 + DescriptionTop, QString(), UiFont, DescriptionFontHeight);
     description->SetAutoSize(false);
     description->SetWordWrap(true);
@@ -388,7 +399,7 @@ void TForm1::AddDirectionSection()
 
 void TForm1::AddTopWordsSection()
 {
-    AddSection(435, 749, QStringLiteral("TOP 3 MOST USED WORD"), {});
+    AddSection(435, 749, u'\uE734', QStringLiteral("TOP 3 MOST USED WORD"), {});
     const auto box = [this](int left, Platform::TAlignment alignment) {
         Platform::TLabel* label = AddLabel(left, WordBoxTop, QString(), BoldFont, 13);
         label->SetAutoSize(false);

@@ -79,11 +79,11 @@ public:
 
 private:
     Platform::TLabel* AddLabel(int left, int top, const QString& caption, const QString& font, int height);
-    void AddSection(int left, int top, const QString& heading, const QStringList& description);
+    void AddSection(int left, int top, char16_t icon, const QString& heading, const QStringList& description);
     void AddSideCaptions(int meLeft, int themRight, int top);
     template <std::size_t N>
     void AddValueTable(std::array<TValueRow, N>& rows, int left, int top, const std::array<const char*, N>& captions,
-                       const std::array<const char*, N>& emoji);
+                       const std::array<const char*, N>& icons);
     void AddHeader();
     void AddGrowthSection();
     void AddBalanceSection();

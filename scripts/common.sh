@@ -4,7 +4,8 @@
 PACKAGES=(build-essential cmake ninja-build pkg-config git
           qt6-base-dev libzip-dev libsqlite3-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth libx11-dev libxtst6 fonts-noto-core fonts-noto-color-emoji)
+          xvfb xauth libx11-dev libxtst6 fonts-noto-core fonts-noto-color-emoji
+          fonts-material-design-icons-iconfont)
 
 ensure_packages() {
   local missing=()

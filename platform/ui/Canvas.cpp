@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Graphic.h"
+#include "IconFont.h"
 
 #include <QFontMetrics>
 #include <QPainterPath>
@@ -234,13 +235,19 @@ void TCanvas::Polyline(const QPolygon& points)
     FPenPos = points.back();
 }
 
+QString TCanvas::ShownText(const QString& text) const
+{
+    return IsIconFont(FFont->Name()) ? MapIconText(text) : text;
+}
+
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
+    const QString shown = ShownText(text);
     QPainter& painter = PrepareText();
     const QFontMetrics metrics(painter.font());
-    FillTextBackground(painter, QRect(x, y, metrics.horizontalAdvance(text), metrics.height()));
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
-    FPenPos = TPoint(x + metrics.horizontalAdvance(text), y);
+    FillTextBackground(painter, QRect(x, y, metrics.horizontalAdvance(shown), metrics.height()));
+    painter.drawText(QPoint(x, y + metrics.ascent()), shown);
+    FPenPos = TPoint(x + metrics.horizontalAdvance(shown), y);
 }
 
 void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormat format)
@@ -267,7 +274,7 @@ void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormat format)
         flags |= Qt::TextWordWrap;
 
     // As in the class library, CR LF and a lone CR end a line just as LF does.
-    QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString shown = ShownText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (format.Contains(TTextFormats::tfEndEllipsis) && (singleLine || !format.Contains(TTextFormats::tfWordBreak)))
         shown = metrics.elidedText(shown, Qt::ElideRight, std::max(0, rect.Width()));
 
@@ -308,13 +315,13 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text)
     painter.setClipRect(rect.ToQRect(), Qt::IntersectClip);
     FillTextBackground(painter, rect.ToQRect());
     const QFontMetrics metrics(painter.font());
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    painter.drawText(QPoint(x, y + metrics.ascent()), ShownText(text));
     painter.restore();
 }
 
 int TCanvas::TextWidth(const QString& text) const
 {
-    return QFontMetrics(CurrentFont()).horizontalAdvance(text);
+    return QFontMetrics(CurrentFont()).horizontalAdvance(ShownText(text));
 }
 
 int TCanvas::TextHeight(const QString& text) const
@@ -325,7 +332,7 @@ int TCanvas::TextHeight(const QString& text) const
 QSize TCanvas::TextExtent(const QString& text) const
 {
     const QFontMetrics metrics(CurrentFont());
-    return QSize(metrics.horizontalAdvance(text), metrics.height());
+    return QSize(metrics.horizontalAdvance(ShownText(text)), metrics.height());
 }
 
 void TCanvas::Draw(int x, int y, const TGraphic& graphic)

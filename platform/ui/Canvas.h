@@ -105,6 +105,8 @@ private:
     QPainter& PrepareShape();
     QPainter& PrepareText();
     QFont CurrentFont() const;
+    /// The text as the current font shows it: icon-font code points become the installed glyphs.
+    QString ShownText(const QString& text) const;
     void FillTextBackground(QPainter& painter, const QRect& rect);
 
     std::unique_ptr<TFont> FFont;

@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "IconFont.h"
+
 #include <QFontMetricsF>
 
 #include <array>
@@ -26,13 +28,15 @@ struct TFontMapping {
 };
 
 // Fonts the programs name, with the nearest installed family and weight.
-constexpr std::array<TFontMapping, 6> FontMappings{{
+constexpr std::array<TFontMapping, 8> FontMappings{{
     {"Segoe UI", "Noto Sans", QFont::Normal},
     {"Segoe UI Semibold", "Noto Sans", QFont::DemiBold},
     {"Segoe UI Bold", "Noto Sans", QFont::Bold},
     {"Segoe UI Light", "Noto Sans", QFont::Light},
     {"Segoe UI Black", "Noto Sans", QFont::Black},
     {"Segoe UI Emoji", "Noto Color Emoji", QFont::Normal},
+    {"Segoe Fluent Icons", IconFontFamily, QFont::Normal},
+    {"Segoe MDL2 Assets", IconFontFamily, QFont::Normal},
 }};
 
 } // namespace

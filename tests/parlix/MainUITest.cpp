@@ -1,6 +1,7 @@
 #include "MainUI.h"
 
 #include "../LinuxSandbox.h"
+#include "IconFont.h"
 #include "Render.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,49 @@ TEST_F(MainUITest, BalanceBarAndValueColoursInThePicture)
     EXPECT_GT(countInBox(*Form.MessageRows[1].Me, Lime), 5);
     EXPECT_EQ(countInBox(*Form.MessageRows[1].Me, Red), 0);
     EXPECT_GT(countInBox(*Form.MessageRows[1].Them, Red), 5);
+}
+
+TEST_F(MainUITest, SectionAndRowIconsAreDrawnInWhite)
+{
+    struct Case {
+        const char* What;
+        int Left, Top, Width, Height;
+    };
+    const Case cases[] = {
+        {"growth over time", 21, 136, 21, 26},
+        {"balance", 21, 256, 21, 26},
+        {"messaging times", 21, 455, 21, 26},
+        {"direction of conversation", 437, 256, 21, 26},
+        {"message analysis", 437, 574, 21, 26},
+        {"top words", 435, 749, 21, 26},
+        {"responding analysis", 21, 703, 21, 26},
+        {"conversation analysis", 854, 256, 21, 26},
+        {"content analysis", 854, 493, 21, 26},
+        {"messages row", 437, 601, 25, 30},
+        {"questions row", 854, 526 + 2 * 31, 25, 30},
+    };
+    const QImage image = Platform::RenderControl(Form);
+    for (const Case& c : cases) {
+        int white = 0;
+        for (int y = c.Top; y < c.Top + c.Height; ++y)
+            for (int x = c.Left; x < c.Left + c.Width; ++x)
+                white += Platform::FromQColor(image.pixelColor(x, y)) == Platform::clWhite ? 1 : 0;
+        EXPECT_GT(white, 10) << c.What;
+    }
+}
+
+TEST_F(MainUITest, EveryIconGlyphHasAnInstalledCounterpart)
+{
+    int iconLabels = 0;
+    for (const Platform::TComponent* component : Form.ComponentList()) {
+        const auto* label = dynamic_cast<const Platform::TLabel*>(component);
+        if (!label || !Platform::IsIconFont(label->Font().Name()))
+            continue;
+        ++iconLabels;
+        for (const QChar c : label->Caption())
+            EXPECT_TRUE(Platform::IconGlyph(c.unicode()).has_value()) << std::hex << int{c.unicode()};
+    }
+    EXPECT_GT(iconLabels, 0);
 }
 
 TEST_F(MainUITest, WheelNotchScrolls24Pixels)

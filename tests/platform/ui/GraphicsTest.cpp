@@ -53,6 +53,8 @@ TEST(Font, WindowsFontNamesMapToInstalledFonts)
         {"Segoe UI Semibold", "Noto Sans", QFont::DemiBold},
         {"Segoe UI Bold", "Noto Sans", QFont::Bold},
         {"segoe ui emoji", "Noto Color Emoji", QFont::Normal},
+        {"Segoe Fluent Icons", "Material Icons", QFont::Normal},
+        {"Segoe MDL2 Assets", "Material Icons", QFont::Normal},
     };
     for (const Case& c : cases) {
         TFont font;
