@@ -22,6 +22,9 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
 
 extern char** environ;
 
@@ -64,27 +67,90 @@ double BaselineSeconds(const TChatFile& file)
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-/// Peak resident memory (MB) of "parlix --report --json" on the file, in a child process.
-double JobPeakMegabytes(const TChatFile& file)
-{
-    const QByteArray program = PARLIX_PROGRAM;
-    const QByteArray path = QFile::encodeName(file.Path);
-    const QByteArray devNull = "/dev/null";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, devNull.constData(), O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("--report"), const_cast<char*>("--json"),
-                    const_cast<char*>("--partner"), const_cast<char*>("Ann"), const_cast<char*>(path.constData()), nullptr};
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, program.constData(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed)
-        return -1;
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
-}
+/// Runs "parlix --report --json" jobs from a small process forked before the benchmarks grow.
+/// A process's peak memory counts the memory of the process it was started from, so jobs
+/// started by the benchmark itself would report the benchmark's size too.
+class TJobLauncher {
+public:
+    TJobLauncher()
+    {
+        int toLauncher[2], fromLauncher[2];
+        if (::pipe(toLauncher) != 0 || ::pipe(fromLauncher) != 0)
+            return;
+        FPid = ::fork();
+        if (FPid == 0) {
+            ::close(toLauncher[1]);
+            ::close(fromLauncher[0]);
+            Serve(toLauncher[0], fromLauncher[1]);
+            ::_exit(0);
+        }
+        ::close(toLauncher[0]);
+        ::close(fromLauncher[1]);
+        FRequests = toLauncher[1];
+        FReplies = fromLauncher[0];
+    }
+    ~TJobLauncher()
+    {
+        if (FPid <= 0)
+            return;
+        ::close(FRequests);
+        ::close(FReplies);
+        ::waitpid(FPid, nullptr, 0);
+    }
+
+    /// Peak resident memory (MB) of the job on the file, or -1 when it could not run.
+    double PeakMegabytes(const QString& path) const
+    {
+        const QByteArray name = QFile::encodeName(path);
+        const std::uint32_t length = static_cast<std::uint32_t>(name.size());
+        long kilobytes = -1;
+        if (FPid <= 0 || ::write(FRequests, &length, sizeof length) != sizeof length
+            || ::write(FRequests, name.constData(), length) != static_cast<ssize_t>(length)
+            || ::read(FReplies, &kilobytes, sizeof kilobytes) != sizeof kilobytes)
+            return -1;
+        return kilobytes < 0 ? -1 : static_cast<double>(kilobytes) / 1024;
+    }
+
+private:
+    static void Serve(int requests, int replies)
+    {
+        std::uint32_t length = 0;
+        while (::read(requests, &length, sizeof length) == sizeof length) {
+            std::string path(length, '\0');
+            if (::read(requests, path.data(), length) != static_cast<ssize_t>(length))
+                return;
+            const long kilobytes = RunJob(path);
+            if (::write(replies, &kilobytes, sizeof kilobytes) != sizeof kilobytes)
+                return;
+        }
+    }
+
+    static long RunJob(const std::string& path)
+    {
+        const char* program = PARLIX_PROGRAM;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>(program), const_cast<char*>("--report"), const_cast<char*>("--json"),
+                        const_cast<char*>("--partner"), const_cast<char*>("Ann"), const_cast<char*>(path.c_str()), nullptr};
+        pid_t child = 0;
+        const int failed = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed)
+            return -1;
+        int status = 0;
+        rusage usage{};
+        if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return -1;
+        return usage.ru_maxrss;
+    }
+
+    pid_t FPid = -1;
+    int FRequests = -1;
+    int FReplies = -1;
+};
+
+const TJobLauncher* Launcher = nullptr;
 
 void Report(benchmark::State& state, const TChatFile& file, int messages, const QElapsedTimer& loop, double baseline,
             bool measureJob)
@@ -96,7 +162,7 @@ void Report(benchmark::State& state, const TChatFile& file, int messages, const 
     const double secondsPerRun = static_cast<double>(loop.nsecsElapsed()) / 1e9 / static_cast<double>(iterations);
     state.counters["x_baseline"] = secondsPerRun / baseline;
     if (measureJob) {
-        const double peak = JobPeakMegabytes(file);
+        const double peak = Launcher->PeakMegabytes(file.Path);
         state.counters["job_peak_MB"] = peak;
         state.counters["job_peak_per_file_size"] = peak / (static_cast<double>(file.Bytes) / (1024 * 1024));
     }
@@ -153,4 +219,14 @@ BENCHMARK(BM_LoadAndAnalyse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(be
 BENCHMARK(BM_Parse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Analyse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const TJobLauncher launcher; // first, while this process is still small
+    Launcher = &launcher;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -17,13 +17,15 @@ using Platform::TDateTime;
 /// so in a group chat all other participants are Me.
 enum class TSender : std::uint8_t { Unknown, Me, Them };
 
+/// One chat message. The two one-byte fields sit together at the end, which keeps a message at
+/// 88 bytes instead of 96: a loaded chat holds a million of them.
 struct TMessage {
     QString Text;           ///< lines joined by CR; empty for omitted media
-    TSender Sender = TSender::Unknown;
     QString SenderName;     ///< as written in the log
-    TDateTime Date = 0;     ///< 0 when the header's date could not be read
-    bool Attachment = false;
     QString AttachmentName; ///< file name of an attached file
+    TDateTime Date = 0;     ///< 0 when the header's date could not be read
+    TSender Sender = TSender::Unknown;
+    bool Attachment = false;
 };
 
 /// A run of messages without a pause of more than two hours. Messages is a view into the

@@ -42,8 +42,8 @@ void BuildGrowthBuckets(TChatState& state)
     }
 }
 
-/// Per-message work: counters, points, words, heat map; the classes are kept for the
-/// conversation passes, which need each message's question count.
+/// Per-message work: counters, points, words, heat map; whether each message asks something
+/// is kept for the conversation passes.
 class TMessagePass {
 public:
     explicit TMessagePass(TChatState& state) : FState(state) {}
@@ -51,20 +51,21 @@ public:
     void Run()
     {
         const std::vector<TMessage>& messages = FState.ChatMessages;
-        FQuestions.reserve(messages.size());
+        FAsks.reserve(messages.size());
         std::size_t bucket = 0;
         for (const TMessage& message : messages) {
             const TMessageClass cls = Classify(message);
-            FQuestions.push_back(cls.Questions);
+            FAsks.push_back(cls.Questions > 0);
             AddToGrowth(message, cls.Points, bucket);
             AddCounters(message, cls);
             AddToHeatMap(message.Date);
         }
     }
 
-    std::int32_t QuestionsOf(const TMessage& message) const
+    /// True when the message holds a question.
+    bool Asks(const TMessage& message) const
     {
-        return FQuestions[static_cast<std::size_t>(&message - FState.ChatMessages.data())];
+        return FAsks[static_cast<std::size_t>(&message - FState.ChatMessages.data())];
     }
     const TWordList& WordsMe() const { return FWordsMe; }
     const TWordList& WordsThem() const { return FWordsThem; }
@@ -147,7 +148,7 @@ private:
 
     TChatState& FState;
     std::u16string FLower; ///< the current message lower-cased, reused from message to message
-    std::vector<std::int32_t> FQuestions;
+    std::vector<bool> FAsks; ///< per message; the conversation passes need no more than that
     TWordList FWordsMe, FWordsThem;
     std::int64_t FWordCount = 0;
     std::int64_t FReferencesToMe = 0;
@@ -183,7 +184,7 @@ void CountConversations(TChatState& state, const TMessagePass& pass)
         for (std::size_t i = 0; i + 1 < conversation.Messages.size(); ++i) {
             const TMessage& a = conversation.Messages[i];
             const TMessage& b = conversation.Messages[i + 1];
-            if (a.Sender == b.Sender && pass.QuestionsOf(a) > 0 && pass.QuestionsOf(b) > 0)
+            if (a.Sender == b.Sender && pass.Asks(a) && pass.Asks(b))
                 state.StatDoubleMessages.Add(a.Sender, 1);
         }
         if (conversation.MessageCount() >= LongConversation) {
@@ -198,7 +199,7 @@ void CountConversations(TChatState& state, const TMessagePass& pass)
             else if (ratio <= DominatedRatio)
                 ++state.StatTopContributor.Them;
         }
-        if (pass.QuestionsOf(last) > 0)
+        if (pass.Asks(last))
             state.StatIgnored.Add(last.Sender, 1);
     }
 }
