@@ -1,5 +1,7 @@
 // parlix --render: the dashboard drawn offscreen into a PNG picture, without any display.
 
+#include "ParlixRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -12,47 +14,18 @@ namespace {
 
 constexpr int BalanceLeft = 21, BalanceRowY = 383 + 13;
 
-struct TRun {
-    int ExitCode = -1;
-    QByteArray Err;
-};
-
 class ParlixRenderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(FSandbox.isValid());
-        for (const char* folder : {"home", "tmp"})
-            QDir(FSandbox.path()).mkdir(QString::fromLatin1(folder));
-    }
+    TParlixRun Run(const QStringList& arguments) const { return FSandbox.Run(arguments); }
 
-    TRun Run(const QStringList& arguments) const
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), FSandbox.filePath(QStringLiteral("home")));
-        environment.insert(QStringLiteral("TMPDIR"), FSandbox.filePath(QStringLiteral("tmp")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), FSandbox.filePath(QStringLiteral("home/.local/share")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FSandbox.filePath(QStringLiteral("home/.config")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), FSandbox.filePath(QStringLiteral("home/.cache")));
-        environment.insert(QStringLiteral("QOR_REGISTRY_DIR"), FSandbox.filePath(QStringLiteral("registry")));
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(PARLIX_PROGRAM), arguments);
-        EXPECT_TRUE(process.waitForFinished(60'000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError()};
-    }
+    QString Picture() const { return FSandbox.Path(QStringLiteral("dashboard.png")); }
 
-    QString Picture() const { return FSandbox.filePath(QStringLiteral("dashboard.png")); }
-
-    QTemporaryDir FSandbox;
+    TParlixSandbox FSandbox;
 };
 
 TEST_F(ParlixRenderTest, DrawsTheWholeDashboardWithoutADisplay)
 {
-    const TRun run = Run({QStringLiteral("--render"), Picture(), QStringLiteral(SAMPLE_ARCHIVE)});
+    const TParlixRun run = Run({QStringLiteral("--render"), Picture(), QStringLiteral(SAMPLE_ARCHIVE)});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const QImage image(Picture());
     ASSERT_FALSE(image.isNull());
@@ -61,7 +34,7 @@ TEST_F(ParlixRenderTest, DrawsTheWholeDashboardWithoutADisplay)
     // The sample chat has more messages of Me than of Them: the green bar passes the middle.
     EXPECT_EQ(image.pixelColor(BalanceLeft + 176, BalanceRowY), QColor(89, 210, 46));
     EXPECT_EQ(image.pixelColor(BalanceLeft + 340, BalanceRowY), QColor(255, 0, 0));
-    EXPECT_TRUE(QDir(FSandbox.filePath(QStringLiteral("home"))).isEmpty()) << "the stored chat is not touched";
+    EXPECT_TRUE(QDir(FSandbox.Path(QStringLiteral("home"))).isEmpty()) << "the stored chat is not touched";
 }
 
 TEST_F(ParlixRenderTest, UnreadableInputFailsWithoutAPicture)
@@ -73,10 +46,10 @@ TEST_F(ParlixRenderTest, UnreadableInputFailsWithoutAPicture)
     };
     const Case cases[] = {
         {"missing archive", {QStringLiteral("--render"), Picture(), QStringLiteral("/nonexistent/chat.zip")}, 1},
-        {"no partner", {QStringLiteral("--render"), Picture(), FSandbox.filePath(QStringLiteral("chat.txt"))}, 2},
+        {"no partner", {QStringLiteral("--render"), Picture(), FSandbox.Path(QStringLiteral("chat.txt"))}, 2},
         {"no path", {QStringLiteral("--render"), Picture()}, 2},
     };
-    QFile text(FSandbox.filePath(QStringLiteral("chat.txt")));
+    QFile text(FSandbox.Path(QStringLiteral("chat.txt")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("31/12/2023, 22:15 - Ann: hello\n");
     text.close();

@@ -1,5 +1,7 @@
 // The parlix program run as a user would: exit codes, standard output and standard error.
 
+#include "ParlixRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,67 +9,37 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace {
 
-struct TRun {
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
 class ParlixReportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(FSandbox.isValid());
-        for (const char* folder : {"home", "tmp"})
-            QDir(FSandbox.path()).mkdir(QString::fromLatin1(folder));
-    }
-
-    TRun Run(const QStringList& arguments) const
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), FSandbox.filePath(QStringLiteral("home")));
-        environment.insert(QStringLiteral("TMPDIR"), FSandbox.filePath(QStringLiteral("tmp")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), FSandbox.filePath(QStringLiteral("home/.local/share")));
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(PARLIX_PROGRAM), arguments);
-        EXPECT_TRUE(process.waitForFinished(60'000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                process.readAllStandardError()};
-    }
+    TParlixRun Run(const QStringList& arguments) const { return FSandbox.Run(arguments); }
 
     QString Sample() const { return QStringLiteral(SAMPLE_ARCHIVE); }
     QString Write(const QString& name, const QByteArray& content) const
     {
-        QFile file(FSandbox.filePath(name));
+        QFile file(FSandbox.Path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         return file.fileName();
     }
     bool SandboxUntouched() const
     {
-        return QDir(FSandbox.filePath(QStringLiteral("tmp"))).isEmpty()
-            && QDir(FSandbox.filePath(QStringLiteral("home"))).isEmpty();
+        return QDir(FSandbox.Path(QStringLiteral("tmp"))).isEmpty() && QDir(FSandbox.Path(QStringLiteral("home"))).isEmpty();
     }
 
-    QTemporaryDir FSandbox;
+    TParlixSandbox FSandbox;
 };
 
 TEST_F(ParlixReportTest, ReportsTheSampleArchiveAsTextAndJson)
 {
-    const TRun text = Run({QStringLiteral("--report"), Sample()});
+    const TParlixRun text = Run({QStringLiteral("--report"), Sample()});
     EXPECT_EQ(text.ExitCode, 0) << text.Err.toStdString();
     EXPECT_TRUE(text.Out.startsWith("Your chat with Ann\nFrom ")) << text.Out.toStdString();
     EXPECT_TRUE(text.Err.isEmpty());
 
-    const TRun json = Run({QStringLiteral("--report"), QStringLiteral("--json"), Sample()});
+    const TParlixRun json = Run({QStringLiteral("--report"), QStringLiteral("--json"), Sample()});
     EXPECT_EQ(json.ExitCode, 0);
     QJsonParseError error;
     const QJsonObject report = QJsonDocument::fromJson(json.Out, &error).object();
@@ -76,7 +48,7 @@ TEST_F(ParlixReportTest, ReportsTheSampleArchiveAsTextAndJson)
     EXPECT_EQ(report[u"message_count"].toInt(), 400);
     EXPECT_EQ(report[u"growth"].toArray().size(), 150);
 
-    const TRun renamed = Run({QStringLiteral("--report"), QStringLiteral("--json"), QStringLiteral("--partner"),
+    const TParlixRun renamed = Run({QStringLiteral("--report"), QStringLiteral("--json"), QStringLiteral("--partner"),
                               QStringLiteral("Somebody"), Sample()});
     EXPECT_EQ(QJsonDocument::fromJson(renamed.Out).object()[u"partner"].toString(), QStringLiteral("Somebody"));
     EXPECT_TRUE(SandboxUntouched()); // no stored chat, no temporary files left
@@ -98,7 +70,7 @@ TEST_F(ParlixReportTest, FailuresGiveOneLineAndAnExitCode)
         {{QStringLiteral("--report")}, 2, "needs a PATH"},
     };
     for (const Case& c : cases) {
-        const TRun run = Run(c.arguments);
+        const TParlixRun run = Run(c.arguments);
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         EXPECT_EQ(run.ExitCode, c.exitCode);
         EXPECT_TRUE(run.Out.isEmpty());
@@ -109,7 +81,7 @@ TEST_F(ParlixReportTest, FailuresGiveOneLineAndAnExitCode)
 
 TEST_F(ParlixReportTest, HelpDocumentsTheOptions)
 {
-    const TRun help = Run({QStringLiteral("--help")});
+    const TParlixRun help = Run({QStringLiteral("--help")});
     EXPECT_EQ(help.ExitCode, 0);
     for (const char* option : {"--report", "--json", "--partner", "Exit codes"})
         EXPECT_TRUE(help.Out.contains(option)) << option;

@@ -3,12 +3,13 @@
 #include "Exception.h"
 #include "../LinuxSandbox.h"
 
+#include "../ZipWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
-#include <zip.h>
 
 #include <map>
 #include <optional>
@@ -43,14 +44,7 @@ protected:
     QString MakeZip(const QString& name, const std::map<std::string, QByteArray>& entries) const
     {
         const QString path = Sandbox.Path(name);
-        int error = 0;
-        zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        EXPECT_NE(archive, nullptr);
-        for (const auto& [entry, content] : entries) {
-            zip_source_t* source = zip_source_buffer(archive, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
-            EXPECT_GE(zip_file_add(archive, entry.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
-        }
-        EXPECT_EQ(zip_close(archive), 0);
+        WriteZip(path, entries);
         return path;
     }
 

@@ -1,5 +1,7 @@
 #include "Report.h"
 
+#include "../ZipWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <zip.h>
 
 #include <cstdlib>
 #include <map>
@@ -39,14 +40,7 @@ protected:
     QString MakeZip(const QString& name, const std::map<std::string, QByteArray>& entries) const
     {
         const QString path = FSandbox.filePath(name);
-        int error = 0;
-        zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        EXPECT_NE(archive, nullptr);
-        for (const auto& [entry, content] : entries) {
-            zip_source_t* source = zip_source_buffer(archive, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
-            EXPECT_GE(zip_file_add(archive, entry.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
-        }
-        EXPECT_EQ(zip_close(archive), 0);
+        WriteZip(path, entries);
         return path;
     }
 
