@@ -431,6 +431,7 @@ void TForm1::FormCreate(Platform::TComponent*)
 {
     FState.SetFolders(MakeAppDataFolder());
     LoadFromDatabaseEx();
+    SetDarkTitleBarHint(true);
 }
 
 void TForm1::Button1Click(Platform::TComponent*)

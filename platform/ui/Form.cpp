@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "ExceptionHandling.h"
 #include "WidgetBridge.h"
+#include "WindowHints.h"
 
 #include <QBitmap>
 #include <QEventLoop>
@@ -633,10 +634,24 @@ void TForm::StartSystemResize(Qt::Edges edges)
         Handle()->windowHandle()->startSystemResize(edges);
 }
 
+void TForm::SetDarkTitleBarHint(bool value)
+{
+    if (value == FDarkTitleBarHint)
+        return;
+    FDarkTitleBarHint = value;
+    if (HandleAllocated())
+        SetDarkThemeVariant(*Handle(), value);
+}
+
 bool TForm::HandleWidgetEvent(QEvent* event)
 {
     if (!Parent()) {
         switch (event->type()) {
+        case QEvent::WinIdChange:
+            // A new native window starts without the hint.
+            if (FDarkTitleBarHint)
+                SetDarkThemeVariant(*Handle(), true);
+            break;
         case QEvent::Close:
             // The window system asks to close: the form decides, and hides itself if it agrees.
             event->ignore();

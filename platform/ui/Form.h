@@ -126,6 +126,10 @@ public:
     /// Frees the form once the events being handled (and its modal loop, if it runs one) are done.
     void Release();
 
+    /// Asks the window system for the dark variant of the frame, where it has such a request.
+    bool DarkTitleBarHint() const { return FDarkTitleBarHint; }
+    void SetDarkTitleBarHint(bool value);
+
     /// Lets a frameless window be dragged or sized from its own title bar and edges.
     void StartSystemMove();
     void StartSystemResize(Qt::Edges edges);
@@ -183,6 +187,7 @@ private:
     std::uint8_t FAlphaBlendValue = 255;
     bool FTransparentColor = false;
     TColor FTransparentColorValue = clBlack;
+    bool FDarkTitleBarHint = false;
     bool FMaskUpdatePending = false;
     std::unique_ptr<TCanvas> FCanvas;
     TModalResult FModalResult = mrNone;

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int BalanceLeft = 21, BalanceWidth = 350, BalanceRowY = 383 + 13;
 constexpr int CloseButtonX = 826 + 149 / 2, CloseButtonY = 16 + 41 / 2;
+constexpr long MaxPropertyLength = 64;
 
 /// Waits up to twenty seconds for a condition that the program under test makes true.
 bool WaitFor(const std::function<bool()>& condition)
@@ -85,6 +86,23 @@ public:
             ++width;
         XDestroyImage(image);
         return width;
+    }
+
+    /// A text property of the window, empty when it has none.
+    QByteArray TextProperty(Window window, const char* name) const
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long length = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        const Atom property = XInternAtom(FDisplay.get(), name, False);
+        if (XGetWindowProperty(FDisplay.get(), window, property, 0, MaxPropertyLength, False,
+                               XInternAtom(FDisplay.get(), "UTF8_STRING", False), &type, &format, &length, &remaining,
+                               &data) != Success || !data)
+            return {};
+        const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
+        XFree(data);
+        return text;
     }
 
     void Click(Window window, int x, int y) const
@@ -190,6 +208,7 @@ TEST_F(ParlixWindowTest, ImportRestartAndCloseStatistics)
     EXPECT_TRUE(WaitFor([&] { return FServer.GreenBarWidth(*window) == loaded; }))
         << "green width " << FServer.GreenBarWidth(*window) << ", expected " << loaded;
     EXPECT_TRUE(QFile::exists(Database() + QStringLiteral("/chatlog.txt")));
+    EXPECT_EQ(FServer.TextProperty(*window, "_GTK_THEME_VARIANT"), QByteArray("dark")) << "the dark title bar request";
     Stop();
 
     window = Start({});
