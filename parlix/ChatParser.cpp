@@ -261,13 +261,10 @@ TSender SenderOf(const QString& senderName, const QString& partnerLower)
 // ---------------------------------------------------------------------------------------------
 // Byte-level loading: the chat text stays UTF-8 until a message is known to be kept.
 
-/// Decodes a slice of the chat text; its line breaks (LF, CR LF, CR) become one CR each.
+/// Decodes a slice of the chat text; its line breaks become one CR each.
 QString DecodeChatText(std::string_view bytes)
 {
-    QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (std::memchr(bytes.data(), '\n', bytes.size()))
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(u'\n', u'\r');
-    return text;
+    return Platform::DecodeUtf8Lines(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 /// The shortest header that can carry a sender: "1/1/1 - a: ".

@@ -1,26 +1,11 @@
 #include "StringArena.h"
 
 #include "Exception.h"
+#include "Text.h"
 
 #include <cstring>
 
 namespace Platform {
-
-namespace {
-
-/// Turns every CR LF and lone LF of text into one CR, in place; the new length.
-qsizetype FoldLineBreaks(char16_t* text, qsizetype length)
-{
-    qsizetype out = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        if (text[i] == u'\r' && i + 1 < length && text[i + 1] == u'\n')
-            ++i;
-        text[out++] = text[i] == u'\n' ? u'\r' : text[i];
-    }
-    return out;
-}
-
-} // namespace
 
 TStringArena::TStringArena(qsizetype capacity) : FBuffer(capacity, Qt::Uninitialized) {}
 

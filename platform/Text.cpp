@@ -99,6 +99,25 @@ QString DecodeUtf8(QByteArrayView bytes, const QString& what)
     return QString::fromUtf8(bytes);
 }
 
+qsizetype FoldLineBreaks(char16_t* text, qsizetype length)
+{
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (text[i] == u'\r' && i + 1 < length && text[i + 1] == u'\n')
+            ++i;
+        text[out++] = text[i] == u'\n' ? u'\r' : text[i];
+    }
+    return out;
+}
+
+QString DecodeUtf8Lines(QByteArrayView utf8)
+{
+    QString text = QString::fromUtf8(utf8);
+    if (utf8.contains('\n'))
+        text.truncate(FoldLineBreaks(reinterpret_cast<char16_t*>(text.data()), text.size()));
+    return text;
+}
+
 QString ReadUtf8TextFile(const QString& path)
 {
     const QByteArray bytes = ReadFileBytes(path);

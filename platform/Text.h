@@ -33,6 +33,12 @@ QByteArrayView SkipUtf8Bom(QByteArrayView bytes);
 /// `what` names the source in the message.
 QString DecodeUtf8(QByteArrayView bytes, const QString& what);
 
+/// Turns every CR LF and lone LF of text into one CR, in place; gives the new length.
+qsizetype FoldLineBreaks(char16_t* text, qsizetype length);
+
+/// Decodes valid UTF-8 whose line breaks (LF, CR LF, CR) become one CR each.
+QString DecodeUtf8Lines(QByteArrayView utf8);
+
 /// Reads a UTF-8 text file: a leading byte-order mark is skipped, invalid UTF-8 raises.
 QString ReadUtf8TextFile(const QString& path);
 
