@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Color.h"
+#include "SetOf.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace Platform {
+class TComponent;
+}
+
+/// The framework's shared enumerations, sets and event types. Every enumeration is one byte with
+/// its members in their fixed order; in a set, bit n stands for member n.
+namespace Vantrel {
+
+using Platform::TColor;
+
+/// A control's interaction state.
+enum class FXControlState : std::uint8_t { None, Hover, Press };
+
+/// What a theme change was about.
+enum class FXThemeType : std::uint8_t { Redraw, Colorization, AppTheme };
+
+/// Whether the theme follows the desktop or is forced.
+enum class FXDarkSetting : std::uint8_t { Auto, ForceDark, ForceLight };
+
+/// What a redraw does.
+enum class FXRedrawFlag : std::uint8_t { RedrawBuffer, Paint, Invalidate, UpdateChildren, UpdateAbove, Force };
+using FXRedrawFlags = Platform::TSet<FXRedrawFlag, std::uint8_t>;
+
+/// Keys a control keeps for itself instead of the form's focus navigation.
+enum class FXFocusFlag : std::uint8_t { CatchTab, CatchLeft, CatchUp, CatchRight, CatchDown };
+using FXFocusFlags = Platform::TSet<FXFocusFlag, std::uint8_t>;
+
+enum class FXIconType : std::uint8_t { None, Image, BitMap, ImageList, SegoeIcon };
+
+enum class FXTaskStatus : std::uint8_t { Stopped, Running, Paused };
+
+enum class FXAnimationKind : std::uint8_t {
+    Linear, Exponential, ReverseExpo, Random, Spring, Sinus, SinusArc, Wobbly, Pulse
+};
+
+enum class FXBackgroundColor : std::uint8_t { Background, Content };
+
+/// Alignment along one axis (also the name of the layout container class, in another unit).
+enum class FXLayout : std::uint8_t { Beginning, Center, Ending };
+
+enum class FXOrientation : std::uint8_t { Horizontal, Vertical };
+
+/// Flags of the framework's text drawer.
+enum class FXTextFlag : std::uint8_t {
+    WordWrap, Top, VerticalCenter, Bottom, Left, Center, Right, Auto, NoClip, HotkeyChars, ShowAccelChar,
+    TrimCutoff, TrimDots, TrimCharacter, TrimWord, TrimPath
+};
+using FXTextFlags = Platform::TSet<FXTextFlag, std::uint16_t>;
+
+/// 0 to 100, a control's opacity or a progress value.
+using FXPercent = float;
+
+using FXControlOnPaint = std::function<void(Platform::TComponent* Sender)>;
+using FXThemeChange =
+    std::function<void(Platform::TComponent* Sender, FXThemeType ThemeChange, bool DarkTheme, TColor Accent)>;
+
+} // namespace Vantrel
