@@ -62,4 +62,24 @@ using FXControlOnPaint = std::function<void(Platform::TComponent* Sender)>;
 using FXThemeChange =
     std::function<void(Platform::TComponent* Sender, FXThemeType ThemeChange, bool DarkTheme, TColor Accent)>;
 
+/// What the theme travels through: forms, controls and colour-set owners answer it.
+class IFXComponent {
+public:
+    virtual void UpdateTheme(bool UpdateChildren) = 0;
+
+protected:
+    ~IFXComponent() = default;
+};
+
+/// What repaints travel through: a framework control or a container that controls sit on.
+class IFXControl {
+public:
+    virtual bool IsContainer() const = 0;
+    virtual TColor Background() const = 0;
+    virtual void Redraw(bool RedrawAbove) = 0;
+
+protected:
+    ~IFXControl() = default;
+};
+
 } // namespace Vantrel
