@@ -70,10 +70,7 @@ void FXPersistentColor::Assign(const TPersistent& Source)
         TPersistent::Assign(Source);
         return;
     }
-    const TPropertyList& own = PublishedProperties();
-    for (const TPropertyInfo& property : source->PublishedProperties().Items())
-        if (const TPropertyInfo* target = own.Find(property.Name))
-            target->Set(*this, property.Get(*source));
+    AssignPublishedProperties(*source);
 }
 
 void FXPersistentColor::SetEnabled(bool value)
