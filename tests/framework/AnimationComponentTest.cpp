@@ -245,6 +245,7 @@ TEST_F(AnimationComponent, AnExceptionInAnEventStopsTheRunAndReachesTheErrorHand
             throw std::runtime_error("step refused");
     };
     QString shown;
+    const Platform::TExceptionEvent handler = Platform::Application->OnException;
     Platform::Application->OnException = [&](Platform::TComponent* Sender, const std::exception& E) {
         EXPECT_EQ(Sender, Anim);
         shown = QString::fromUtf8(E.what());
@@ -252,7 +253,7 @@ TEST_F(AnimationComponent, AnExceptionInAnEventStopsTheRunAndReachesTheErrorHand
     Anim->Start();
     ASSERT_TRUE(RunToEnd());
     ProcessFor(std::chrono::milliseconds(30));
-    Platform::Application->OnException = nullptr;
+    Platform::Application->OnException = handler;
     EXPECT_EQ(Steps, (std::vector<int>{0, 1}));
     EXPECT_EQ(Finished, 0);
     EXPECT_EQ(shown, QStringLiteral("step refused"));
