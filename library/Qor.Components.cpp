@@ -21,12 +21,7 @@ void TMPersistent::Assign(const Platform::TPersistent& Source)
         Platform::TPersistent::Assign(Source);
         return;
     }
-    const Platform::TPropertyList& own = PublishedProperties();
-    for (const Platform::TPropertyInfo& property : Source.PublishedProperties().Items()) {
-        const Platform::TPropertyInfo* target = own.Find(property.Name);
-        if (target != nullptr && target->Set)
-            target->Set(*this, property.Get(Source));
-    }
+    AssignPublishedProperties(Source);
 }
 
 } // namespace Qor

@@ -16,6 +16,8 @@ void TChatState::ClearDatabase()
     ChatPartner.clear();
     GrowthIntervals.clear();
     WeekHeatMap = {};
+    Format = {};
+    Health = {};
 }
 
 } // namespace Parlix

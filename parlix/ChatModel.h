@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DateTime.h"
+#include "ParseHealth.h"
 
 #include <QString>
 
@@ -99,6 +100,9 @@ struct TChatState : TChatStatistics {
     std::vector<TConversation> Conversations;
     QString ChatPartner;
     bool ChatLoaded = false;
+    /// How the chat text was read, and what it left doubtful.
+    TChatFormat Format;
+    TParseHealth Health;
 
     TDateTime FirstDate = 0;
     TDateTime LastDate = 0;

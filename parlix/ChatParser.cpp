@@ -1,5 +1,6 @@
 #include "ChatParser.h"
 
+#include "ChatFormat.h"
 #include "Exception.h"
 #include "MappedFile.h"
 #include "Statistics.h"
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -146,11 +148,14 @@ bool ReadTime(TDateTimeReader& reader, TDayHalf before, TDateTime& time)
             if (!reader.ReadNumber(1, 2, second))
                 return false;
             if (reader.Accept(u'.') || reader.Accept(u',')) {
+                // Only milliseconds count; further digits name finer parts of the same one.
                 int fraction = 0, digits = 0;
-                if (!reader.ReadNumber(1, 3, fraction, &digits))
+                if (!reader.ReadNumber(1, 9, fraction, &digits))
                     return false;
                 for (; digits < 3; ++digits)
                     fraction *= 10;
+                for (; digits > 3; --digits)
+                    fraction /= 10;
                 millisecond = fraction;
             }
         }
@@ -251,6 +256,60 @@ void ApplyAttachmentRules(TMessage& message)
     }
 }
 
+/// The media lines of bracket-style exports, which stand alone in the message.
+const QString IosMediaLines[] = {
+    QStringLiteral("image omitted"),   QStringLiteral("video omitted"), QStringLiteral("audio omitted"),
+    QStringLiteral("sticker omitted"), QStringLiteral("GIF omitted"),
+};
+const QString IosDocumentOmitted = QStringLiteral("document omitted");
+const QString IosAttachedStart = QStringLiteral("<attached: ");
+/// Deletions are messages even where the text carries the mark that notices carry.
+const QString DeletedMessages[] = {
+    QStringLiteral("This message was deleted."), QStringLiteral("This message was deleted"),
+    QStringLiteral("You deleted this message."), QStringLiteral("You deleted this message"),
+};
+
+/// Media lines and notices of the non-original formats; false when the message is a notice.
+bool ApplyFormatRules(TMessage& message, TLineStyle style)
+{
+    const bool marked = message.Text.startsWith(u'\u200E');
+    const QStringView body = TrimInvisibleMarks(message.Text);
+    const auto isAny = [&](const auto& texts) { return std::ranges::find(texts, body) != std::end(texts); };
+    if (isAny(IosMediaLines)) {
+        message.Attachment = true;
+        message.Text.clear();
+        return true;
+    }
+    if (body.endsWith(IosDocumentOmitted)) {
+        // "NAME • 3 pages <mark>document omitted": the part before the pages names the file.
+        message.Attachment = true;
+        const QStringView before = body.first(body.size() - IosDocumentOmitted.size());
+        message.AttachmentName = TrimInvisibleMarks(before.first(std::max<qsizetype>(0, before.indexOf(u'\u2022')))
+                                                        .trimmed()).toString();
+        if (message.AttachmentName.isEmpty())
+            message.AttachmentName = TrimInvisibleMarks(before.trimmed()).toString();
+        message.Text.clear();
+        return true;
+    }
+    if (body.startsWith(IosAttachedStart)) {
+        const qsizetype close = body.indexOf(u'>');
+        const qsizetype lineEnd = body.indexOf(u'\r');
+        if (close > 0 && (lineEnd < 0 || close < lineEnd)) {
+            message.Attachment = true;
+            message.AttachmentName = body.sliced(IosAttachedStart.size(), close - IosAttachedStart.size()).toString();
+            // A caption follows on the next line.
+            message.Text = body.sliced(close + 1 + (lineEnd == close + 1 ? 1 : 0)).toString();
+            return true;
+        }
+    }
+    if (marked && style == TLineStyle::Bracket) {
+        if (!isAny(DeletedMessages))
+            return false;
+        message.Text = body.toString();
+    }
+    return true;
+}
+
 TSender SenderOf(const QString& senderName, const QString& partnerLower)
 {
     if (senderName.isEmpty())
@@ -277,13 +336,17 @@ using TReleaseText = std::function<void(const char* begin, const char* end)>;
 
 class TChatTextParser {
 public:
-    TChatTextParser(std::string_view text, const QString& chatPartner, int currentYear)
+    TChatTextParser(std::string_view text, const QString& chatPartner, int currentYear, const TChatFormat& format)
         : FText(text)
-        , FPartnerLower(Platform::LowerCase(chatPartner))
+        , FFormat(format)
+        , FPartnerLower(Platform::LowerCase(format.Original ? QStringView(chatPartner) : TrimInvisibleMarks(chatPartner)))
         , FCurrentYear(currentYear)
         , FArena(static_cast<qsizetype>(text.size() + text.size() / ShortestHeader + 1))
     {
     }
+
+    /// What the last Parse left out; the counts that follow from the messages are not filled.
+    const TParseHealth& Health() const { return FHealth; }
 
     std::vector<TMessage> Parse(const TReleaseText& release)
     {
@@ -305,7 +368,7 @@ public:
         ForEachBlock([&](std::string_view block) {
             ForEachLine(block, [&](const char* lineBegin, const char* lineEnd) {
                 const bool pendingEmpty = pendingBegin == pendingEnd;
-                if (!pendingEmpty && IsHeaderLine(Slice(lineBegin, lineEnd))) {
+                if (!pendingEmpty && IsHeader(Slice(lineBegin, lineEnd))) {
                     Flush(Slice(pendingBegin, pendingEnd));
                     pendingBegin = lineBegin;
                 } else if (pendingEmpty) {
@@ -383,19 +446,72 @@ private:
         }
     }
 
+    bool IsHeader(std::string_view line) const
+    {
+        return FFormat.Original ? IsHeaderLine(line) : SplitHeader(line, FFormat).has_value();
+    }
+
+    /// Non-empty lines of a raw slice of the text.
+    static std::int64_t CountTextLines(std::string_view text)
+    {
+        std::int64_t lines = 0;
+        ForEachLine(text, [&](const char* begin, const char* end) { lines += begin != end; });
+        return lines;
+    }
+
     void Flush(std::string_view gathered)
     {
+        if (!FFormat.Original) {
+            FlushFormatted(gathered);
+            return;
+        }
         const auto parts = SplitMessage(gathered);
-        if (!parts || parts->SenderName.empty())
-            return; // text before the first header, or a notice of the messenger
-        const TSenderEntry& sender = LookUpSender(parts->SenderName);
-        TMessage message;
-        message.SenderName = sender.Name;
-        message.Sender = sender.Sender;
-        message.Date = DateOf(parts->DateText);
+        if (!parts) {
+            FHealth.LinesNotUnderstood += CountTextLines(gathered); // text before the first header
+            return;
+        }
+        ++FHealth.HeaderLines;
+        if (parts->SenderName.empty()) {
+            ++FHealth.NoticesSkipped;
+            return;
+        }
+        TMessage message = NewMessage(parts->SenderName, parts->DateText);
         message.Text = FArena.Decode(QByteArrayView(parts->Text.data(), static_cast<qsizetype>(parts->Text.size())));
         ApplyAttachmentRules(message);
         FMessages.push_back(std::move(message));
+    }
+
+    void FlushFormatted(std::string_view gathered)
+    {
+        const auto parts = SplitHeader(gathered, FFormat);
+        if (!parts) {
+            FHealth.LinesNotUnderstood += CountTextLines(gathered);
+            return;
+        }
+        ++FHealth.HeaderLines;
+        if (parts->SenderName.empty()) {
+            ++FHealth.NoticesSkipped;
+            return;
+        }
+        TMessage message = NewMessage(parts->SenderName, parts->DateText);
+        const std::string_view text = gathered.substr(parts->TextStart);
+        message.Text = FArena.Decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+        if (!ApplyFormatRules(message, FFormat.Style)) {
+            ++FHealth.NoticesSkipped;
+            return;
+        }
+        ApplyAttachmentRules(message);
+        FMessages.push_back(std::move(message));
+    }
+
+    TMessage NewMessage(std::string_view senderName, std::string_view dateText)
+    {
+        const TSenderEntry& sender = LookUpSender(senderName);
+        TMessage message;
+        message.SenderName = sender.Name;
+        message.Sender = sender.Sender;
+        message.Date = DateOf(dateText);
+        return message;
     }
 
     const TSenderEntry& LookUpSender(std::string_view nameBytes)
@@ -422,12 +538,20 @@ private:
             ascii = byte < 0x80 && byte != '\n';
             buffer[i] = byte;
         }
-        FLastDate = ascii ? ParseChatDateTime(QStringView(buffer, static_cast<qsizetype>(dateBytes.size())), FCurrentYear)
-                          : ParseChatDateTime(DecodeChatText(dateBytes), FCurrentYear);
+        FLastDate = ascii ? ReadDate(QStringView(buffer, static_cast<qsizetype>(dateBytes.size())))
+                          : ReadDate(DecodeChatText(dateBytes));
         return FLastDate;
     }
 
+    TDateTime ReadDate(QStringView text) const
+    {
+        return FFormat.Original ? ParseChatDateTime(text, FCurrentYear)
+                                : ReadFormatDateTime(text, FFormat, FCurrentYear).value_or(0);
+    }
+
     const std::string_view FText;
+    const TChatFormat FFormat;
+    TParseHealth FHealth;
     const QString FPartnerLower;
     const int FCurrentYear;
     Platform::TStringArena FArena;
@@ -437,11 +561,40 @@ private:
     std::vector<TMessage> FMessages;
 };
 
-std::vector<TMessage> ParseChatBytes(QByteArrayView utf8, const QString& chatPartner, int currentYear,
-                                     const TReleaseText& release)
+/// True when some date of the messages has a day above 12, which only day-first order reads.
+bool ProvesDayFirst(std::span<const TMessage> messages)
 {
-    return TChatTextParser(std::string_view(utf8.data(), static_cast<std::size_t>(utf8.size())), chatPartner, currentYear)
-        .Parse(release);
+    constexpr int LastMonth = 12;
+    return std::ranges::any_of(messages, [](const TMessage& message) {
+        return message.Date != 0 && Platform::DecodeDateTime(message.Date).Day > LastMonth;
+    });
+}
+
+TParsedChat ReadChatBytes(QByteArrayView utf8, const QString& chatPartner, int currentYear, const TReleaseText& release)
+{
+    const std::string_view text(utf8.data(), static_cast<std::size_t>(utf8.size()));
+    TParsedChat chat;
+    {
+        TChatTextParser original(text, chatPartner, currentYear, chat.Format);
+        chat.Messages = original.Parse(release);
+        chat.Health = original.Health();
+    }
+    const bool readWhole = !chat.Messages.empty()
+        && std::ranges::none_of(chat.Messages, [](const TMessage& message) { return message.Date == 0; });
+    if (!readWhole) {
+        const TChatFormat format = InferChatFormat(utf8, currentYear);
+        if (!format.Original) {
+            chat.Messages = {};
+            chat.Format = format;
+            TChatTextParser parser(text, chatPartner, currentYear, format);
+            chat.Messages = parser.Parse(release);
+            chat.Health = parser.Health();
+        }
+    }
+    if (chat.Format.Original)
+        chat.Format.OrderProven = ProvesDayFirst(chat.Messages);
+    chat.Health.CountMessages(chat.Messages);
+    return chat;
 }
 
 void LoadChatText(TChatState& state, const QString& chatFile)
@@ -449,10 +602,13 @@ void LoadChatText(TChatState& state, const QString& chatFile)
     {
         Platform::TMappedFile file(chatFile);
         const QByteArrayView text = Platform::SkipUtf8Bom(file.Bytes());
-        state.ChatMessages = ParseChatBytes(text, state.ChatPartner, Platform::CurrentYear(),
-                                            [&](const char* begin, const char* end) {
-                                                file.Release(begin - file.Bytes().data(), end - file.Bytes().data());
-                                            });
+        TParsedChat chat = ReadChatBytes(text, state.ChatPartner, Platform::CurrentYear(),
+                                         [&](const char* begin, const char* end) {
+                                             file.Release(begin - file.Bytes().data(), end - file.Bytes().data());
+                                         });
+        state.ChatMessages = std::move(chat.Messages);
+        state.Format = chat.Format;
+        state.Health = chat.Health;
     }
     state.Conversations = CutConversations(state.ChatMessages);
     AnalizeDatabase(state);
@@ -495,21 +651,50 @@ bool IsMessageHeader(QStringView line)
 
 std::optional<TMessage> ParseMessage(QStringView text, const QString& chatPartner)
 {
-    const auto parts = SplitMessage(ToStd(text));
-    if (!parts)
-        return std::nullopt;
+    return ParseMessage(text, chatPartner, TChatFormat{}, Platform::CurrentYear());
+}
+
+bool IsMessageHeader(QStringView line, const TChatFormat& format)
+{
+    return format.Original ? IsMessageHeader(line) : SplitHeader(ToStd(line), format).has_value();
+}
+
+std::optional<TMessage> ParseMessage(QStringView text, const QString& chatPartner, const TChatFormat& format, int currentYear)
+{
     TMessage message;
-    message.Date = ParseChatDateTime(ToQt(parts->DateText));
-    message.SenderName = ToQt(parts->SenderName).toString();
-    message.Sender = SenderOf(message.SenderName, Platform::LowerCase(chatPartner));
-    message.Text = ToQt(parts->Text).toString();
+    if (format.Original) {
+        const auto parts = SplitMessage(ToStd(text));
+        if (!parts)
+            return std::nullopt;
+        message.Date = ParseChatDateTime(ToQt(parts->DateText), currentYear);
+        message.SenderName = ToQt(parts->SenderName).toString();
+        message.Sender = SenderOf(message.SenderName, Platform::LowerCase(chatPartner));
+        message.Text = ToQt(parts->Text).toString();
+    } else {
+        const auto parts = SplitHeader(ToStd(text), format);
+        if (!parts)
+            return std::nullopt;
+        message.Date = ReadFormatDateTime(ToQt(parts->DateText), format, currentYear).value_or(0);
+        message.SenderName = ToQt(parts->SenderName).toString();
+        message.Sender = SenderOf(message.SenderName, Platform::LowerCase(TrimInvisibleMarks(chatPartner)));
+        message.Text = text.sliced(static_cast<qsizetype>(parts->TextStart)).toString();
+        if (!message.SenderName.isEmpty() && !ApplyFormatRules(message, format.Style)) {
+            message.SenderName.clear();
+            message.Sender = TSender::Unknown;
+        }
+    }
     ApplyAttachmentRules(message);
     return message;
 }
 
 std::vector<TMessage> ParseChatText(QByteArrayView utf8, const QString& chatPartner, int currentYear)
 {
-    return ParseChatBytes(utf8, chatPartner, currentYear, {});
+    return ReadChatText(utf8, chatPartner, currentYear).Messages;
+}
+
+TParsedChat ReadChatText(QByteArrayView utf8, const QString& chatPartner, int currentYear)
+{
+    return ReadChatBytes(utf8, chatPartner, currentYear, {});
 }
 
 std::vector<TConversation> CutConversations(std::span<const TMessage> messages)

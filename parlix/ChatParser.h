@@ -24,9 +24,25 @@ bool IsMessageHeader(QStringView line);
 /// Fails (no value) when the text has no " - ".
 std::optional<TMessage> ParseMessage(QStringView text, const QString& chatPartner);
 
-/// Turns an exported chat text (UTF-8, no byte-order mark) into its messages: lines are
-/// gathered under their header, parsed, and messages without a sender are dropped.
-/// Raises when the text is not valid UTF-8.
+/// The header test and the message parser under a decided format; the original format gives
+/// the two functions above. A notice parses to a message without a sender.
+bool IsMessageHeader(QStringView line, const TChatFormat& format);
+std::optional<TMessage> ParseMessage(QStringView text, const QString& chatPartner, const TChatFormat& format, int currentYear);
+
+/// A chat text's messages, the format they were read in and how well that went.
+struct TParsedChat {
+    std::vector<TMessage> Messages;
+    TChatFormat Format;
+    TParseHealth Health;
+};
+
+/// Reads a chat text (UTF-8, no byte-order mark). A text that the original grammar reads with a
+/// readable date in every message is read so; any other is read in the format inferred from all
+/// of its header lines. Raises when the text is not valid UTF-8.
+TParsedChat ReadChatText(QByteArrayView utf8, const QString& chatPartner, int currentYear);
+
+/// The messages of ReadChatText: lines gathered under their header, parsed, and messages
+/// without a sender dropped.
 std::vector<TMessage> ParseChatText(QByteArrayView utf8, const QString& chatPartner, int currentYear);
 
 /// Cuts messages into conversations at pauses of more than two hours.

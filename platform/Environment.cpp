@@ -6,6 +6,9 @@
 
 #include <optional>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace Platform {
 
 namespace {
@@ -32,7 +35,7 @@ QString WindowsNameFallback(const QString& name)
 }
 
 /// One value of user-dirs.dirs: "$HOME/relative" or "/absolute", quoted, backslash escapes.
-QString ParseUserDirsValue(QStringView quoted)
+QString ParseUserDirsValue(QStringView quoted, const QString& home)
 {
     if (quoted.size() < 2 || !quoted.startsWith(u'"') || !quoted.endsWith(u'"'))
         return {};
@@ -44,16 +47,16 @@ QString ParseUserDirsValue(QStringView quoted)
         value += inner[i];
     }
     if (value == QLatin1String("$HOME"))
-        return HomeFolder();
+        return home;
     if (value.startsWith(QLatin1String("$HOME/")))
-        return HomeFolder() + value.sliced(5);
+        return home + value.sliced(5);
     return QDir::isAbsolutePath(value) ? value : QString();
 }
 
-QHash<QString, QString> ReadUserDirsFile()
+QHash<QString, QString> ReadUserDirsFile(const QString& configHome, const QString& home)
 {
     QHash<QString, QString> entries;
-    QFile file(ConfigHomeFolder() + QLatin1String("/user-dirs.dirs"));
+    QFile file(configHome + QLatin1String("/user-dirs.dirs"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return entries;
     for (const QString& rawLine : QString::fromUtf8(file.readAll()).split(u'\n')) {
@@ -61,7 +64,7 @@ QHash<QString, QString> ReadUserDirsFile()
         const qsizetype equals = line.indexOf(u'=');
         if (line.startsWith(u'#') || equals <= 0)
             continue;
-        const QString value = ParseUserDirsValue(QStringView(line).sliced(equals + 1).trimmed());
+        const QString value = ParseUserDirsValue(QStringView(line).sliced(equals + 1).trimmed(), home);
         if (!value.isEmpty())
             entries.insert(line.left(equals).trimmed(), value);
     }
@@ -77,6 +80,29 @@ constexpr TUserDirectoryNames UserDirectoryNames[] = {
     {"XDG_DESKTOP_DIR", "Desktop"}, {"XDG_DOCUMENTS_DIR", "Documents"}, {"XDG_DOWNLOAD_DIR", "Downloads"},
     {"XDG_MUSIC_DIR", "Music"},     {"XDG_PICTURES_DIR", "Pictures"},   {"XDG_VIDEOS_DIR", "Videos"},
 };
+
+QString UserDirectoryIn(const QHash<QString, QString>& configured, TUserDirectory directory, const QString& home)
+{
+    const TUserDirectoryNames& names = UserDirectoryNames[static_cast<std::size_t>(directory)];
+    const QString folder = configured.value(QLatin1String(names.Key));
+    return folder.isEmpty() ? home + u'/' + QLatin1String(names.DefaultFolder) : folder;
+}
+
+constexpr TUserDirectory AllUserDirectories[] = {TUserDirectory::Desktop, TUserDirectory::Documents,
+                                                 TUserDirectory::Downloads, TUserDirectory::Music,
+                                                 TUserDirectory::Pictures, TUserDirectory::Videos};
+
+/// The home folder that the password database gives a user; empty for an unknown user.
+QString PasswordHomeFolder(uid_t user)
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    const QString home = QFile::decodeName(found->pw_dir);
+    return QDir::isAbsolutePath(home) ? QDir::cleanPath(home) : QString();
+}
 
 std::vector<QString> ReadOwnCommandLine()
 {
@@ -144,9 +170,29 @@ std::vector<QString> SystemDataFolders()
 
 QString UserDirectory(TUserDirectory directory)
 {
-    const TUserDirectoryNames& names = UserDirectoryNames[static_cast<std::size_t>(directory)];
-    const QString configured = ReadUserDirsFile().value(QLatin1String(names.Key));
-    return configured.isEmpty() ? HomeFolder() + u'/' + QLatin1String(names.DefaultFolder) : configured;
+    return UserDirectoryIn(ReadUserDirsFile(ConfigHomeFolder(), HomeFolder()), directory, HomeFolder());
+}
+
+std::vector<QString> ElevatingUserFolders()
+{
+    std::vector<QString> folders;
+    for (const char* name : {"PKEXEC_UID", "SUDO_UID"}) {
+        bool valid = false;
+        const uint user = qEnvironmentVariable(name).toUInt(&valid);
+        const QString home = valid ? PasswordHomeFolder(static_cast<uid_t>(user)) : QString();
+        if (home.isEmpty())
+            continue;
+        const QString dataHome = home + QLatin1String("/.local/share");
+        const QString configHome = home + QLatin1String("/.config");
+        folders.insert(folders.end(), {home, dataHome, configHome, home + QLatin1String("/.cache"),
+                                       dataHome + QLatin1String("/applications"),
+                                       dataHome + QLatin1String("/applications/Programs"),
+                                       configHome + QLatin1String("/autostart")});
+        const QHash<QString, QString> configured = ReadUserDirsFile(configHome, home);
+        for (const TUserDirectory directory : AllUserDirectories)
+            folders.push_back(UserDirectoryIn(configured, directory, home));
+    }
+    return folders;
 }
 
 const std::vector<QString>& ProgramArguments()

@@ -37,6 +37,12 @@ enum class TUserDirectory : std::uint8_t { Desktop, Documents, Downloads, Music,
 /// folder ("Desktop", "Documents", ...) when the file or the entry is missing.
 QString UserDirectory(TUserDirectory directory);
 
+/// The home, XDG base, applications, autostart and XDG user folders of the users who started
+/// this run through an elevation (PKEXEC_UID, SUDO_UID), read from the password database and
+/// their user-dirs.dirs; their base folders are the defaults below their home. Empty when no
+/// such user is named.
+std::vector<QString> ElevatingUserFolders();
+
 /// The program's command line, argument 0 first. Read from the running process unless a
 /// program or a test has set it.
 const std::vector<QString>& ProgramArguments();

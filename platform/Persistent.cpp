@@ -34,6 +34,16 @@ void TPersistent::AssignTo(TPersistent& Dest) const
     throw Exception(QStringLiteral("Cannot assign a %1 to a %2").arg(ClassName(), Dest.ClassName()));
 }
 
+void TPersistent::AssignPublishedProperties(const TPersistent& Source)
+{
+    const TPropertyList& own = PublishedProperties();
+    for (const TPropertyInfo& property : Source.PublishedProperties().Items()) {
+        const TPropertyInfo* target = own.Find(property.Name);
+        if (target && target->Set)
+            target->Set(*this, property.Get(Source));
+    }
+}
+
 QVariant TPersistent::GetPropertyValue(QStringView name) const
 {
     const TPropertyInfo* info = PublishedProperties().Find(name);

@@ -82,6 +82,9 @@ public:
 protected:
     /// Lets Source's class copy itself into Dest; the base raises the assignment error.
     virtual void AssignTo(TPersistent& Dest) const;
+    /// Copies, in Source's order, every published property of Source that this object also publishes
+    /// and may write, through this object's setters; the others keep their values.
+    void AssignPublishedProperties(const TPersistent& Source);
 };
 
 } // namespace Platform

@@ -57,12 +57,15 @@ QString UserDataFolder()
     return (home.isEmpty() ? QDir::homePath() : home) + QStringLiteral("/.local/share");
 }
 
+QString DefaultHiveFolder(bool machine)
+{
+    return machine ? MachineFolder : UserDataFolder() + QLatin1Char('/') + StoreFolderName;
+}
+
 QString HiveFolder(bool machine)
 {
     const QString overridden = qEnvironmentVariable("QOR_REGISTRY_DIR");
-    if (!overridden.isEmpty())
-        return overridden;
-    return machine ? MachineFolder : UserDataFolder() + QLatin1Char('/') + StoreFolderName;
+    return overridden.isEmpty() ? DefaultHiveFolder(machine) : overridden;
 }
 
 bool MayWrite(const QString& path, int mode)
@@ -564,6 +567,15 @@ QString RegistryHiveFile(HKEY hive)
         throw Exception(QStringLiteral("The registry hive 0x%1 does not exist.")
                             .arg(static_cast<std::uint32_t>(hive), 8, 16, QLatin1Char('0')));
     return HiveFolder(info->Machine) + QLatin1Char('/') + QString::fromLatin1(info->Name) + QStringLiteral(".db");
+}
+
+QStringList RegistryStoreFolders()
+{
+    QStringList folders = {DefaultHiveFolder(false), DefaultHiveFolder(true)};
+    const QString overridden = qEnvironmentVariable("QOR_REGISTRY_DIR");
+    if (!overridden.isEmpty())
+        folders.append(overridden);
+    return folders;
 }
 
 TRegistryTransaction::TRegistryTransaction(TRegistry& registry)

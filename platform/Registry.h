@@ -79,6 +79,9 @@ bool IsMachineHive(HKEY hive);
 /// The database file of a hive: per-user hives in the user's data folder, machine hives in a
 /// system folder, both in QOR_REGISTRY_DIR when it is set. Raises for a number that names no hive.
 QString RegistryHiveFile(HKEY hive);
+/// Every folder that may hold hive databases: the per-user folder, the machine folder and the
+/// QOR_REGISTRY_DIR override when it is set.
+QStringList RegistryStoreFolders();
 
 class THiveStore;
 

@@ -495,6 +495,15 @@ void TControl::Update()
 
 void TControl::Render(QPainter&) {}
 
+std::intptr_t TControl::Perform(std::uint32_t Msg, std::intptr_t WParam, std::intptr_t LParam)
+{
+    TMessage message{Msg, WParam, LParam, 0};
+    WndProc(message);
+    return message.Result;
+}
+
+void TControl::WndProc(TMessage&) {}
+
 void TControl::Click()
 {
     if (OnClick)

@@ -42,6 +42,14 @@ constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 Qt::CursorShape CursorShapeOf(TCursor cursor);
 
+/// A message for a control's window procedure: its number, two parameters and the handler's answer.
+struct TMessage {
+    std::uint32_t Msg = 0;
+    std::intptr_t WParam = 0;
+    std::intptr_t LParam = 0;
+    std::intptr_t Result = 0;
+};
+
 using TNotifyEvent = std::function<void(TComponent* Sender)>;
 using TMouseEvent = std::function<void(TComponent* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TComponent* Sender, TShiftState Shift, int X, int Y)>;
@@ -199,6 +207,11 @@ public:
 
     /// Draws the control (and, for containers, its children in paint order) at the painter's origin.
     virtual void Render(QPainter& painter);
+
+    /// Hands a message straight to the control's window procedure; gives the handler's answer.
+    std::intptr_t Perform(std::uint32_t Msg, std::intptr_t WParam = 0, std::intptr_t LParam = 0);
+    /// Handles a message sent with Perform or Broadcast; the base knows none.
+    virtual void WndProc(TMessage& Message);
 
     // Events, named as the programs know them.
     TNotifyEvent OnClick;

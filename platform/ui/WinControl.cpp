@@ -135,6 +135,17 @@ bool TWinControl::ContainsControl(const TControl* control) const
     return control != this && IsAncestorOrSelf(this, control);
 }
 
+void TWinControl::Broadcast(TMessage& Message)
+{
+    // A handler may add or remove children: walk a copy.
+    const std::vector<TControl*> children = FControls;
+    for (TControl* child : children) {
+        child->WndProc(Message);
+        if (Message.Result != 0)
+            return;
+    }
+}
+
 TControl* TWinControl::ControlAtPos(const TPoint& p, bool allowDisabled, bool allowWinControls) const
 {
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {

@@ -32,6 +32,8 @@ public:
     /// The children in z-order, the bottom one first.
     const std::vector<TControl*>& ControlList() const { return FControls; }
     bool ContainsControl(const TControl* control) const;
+    /// Hands Message to every child's window procedure, in child order, until one answers (Result != 0).
+    void Broadcast(TMessage& Message);
     /// The topmost visible child at p (client coordinates) that takes mouse input.
     TControl* ControlAtPos(const TPoint& p, bool allowDisabled, bool allowWinControls) const;
 

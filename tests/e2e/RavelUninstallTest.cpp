@@ -35,6 +35,12 @@ const QString MismatchMessage =
 const QString WizardMissingLine = QStringLiteral(
     "<!> The uninstall wizard is not available in this version. Run the uninstaller with -silent to remove the application.");
 
+QByteArray FileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 /// How a program is started.
 struct TStart {
     bool FromConsole = false; ///< through a console shell that stays its parent
@@ -396,6 +402,11 @@ TEST_F(RavelEndToEnd, ARejectedFolderIsLeftInPlaceAndTheRunFails)
     WriteTestFile(dataHome + QStringLiteral("/other-app/state"), "other");
     WriteTestFile(FSandbox.Path(QStringLiteral("work/apps/file")), "relative");
     WriteTestFile(FSandbox.Path(QStringLiteral("tmp/session")), "temporary");
+    WriteTestFile(FSandbox.SystemData() + QStringLiteral("/applications/other.desktop"), "machine-wide");
+    WriteTestFile(FSandbox.Path(QStringLiteral("registry/marker")), "registry");
+    WriteTestFile(FSandbox.Path(QStringLiteral("target/marker")), "linked");
+    QDir().mkpath(FSandbox.Path(QStringLiteral("links")));
+    QFile::link(FSandbox.Path(QStringLiteral("target")), FSandbox.Path(QStringLiteral("links/Demo")));
     GiveSandboxToNobody();
     struct Case {
         QString InstallPath;
@@ -409,6 +420,10 @@ TEST_F(RavelEndToEnd, ARejectedFolderIsLeftInPlaceAndTheRunFails)
         {FSandbox.Path(QStringLiteral("tmp")), QString(), FSandbox.Path(QStringLiteral("tmp/session"))},
         {QString(), dataHome, dataHome + QStringLiteral("/other-app/state")},
         {QString(), home + QStringLiteral("/Desktop/"), home + QStringLiteral("/notes.txt")},
+        {FSandbox.SystemData(), QString(), FSandbox.SystemData() + QStringLiteral("/applications/other.desktop")},
+        {FSandbox.Path(QStringLiteral("registry")), QString(), FSandbox.Path(QStringLiteral("registry/marker"))},
+        // The link goes, what it points to stays.
+        {FSandbox.Path(QStringLiteral("links/Demo/")), QString(), FSandbox.Path(QStringLiteral("target/marker"))},
     };
     for (const Case& c : cases) {
         QDir().mkpath(home + QStringLiteral("/Desktop"));
@@ -420,11 +435,13 @@ TEST_F(RavelEndToEnd, ARejectedFolderIsLeftInPlaceAndTheRunFails)
         start.FromConsole = true;
         start.AsNobody = true;
         start.WorkingFolder = FSandbox.Path(QStringLiteral("work"));
+        const QByteArray before = FileContent(c.Kept);
         const TResult result = Run({Ravel, QStringLiteral("-r"), report, QStringLiteral("-silent")}, start);
         const std::string row = (c.InstallPath + u' ' + c.DataPath).toStdString();
         EXPECT_EQ(result.ExitCode, 1) << row;
         EXPECT_EQ(result.Lines.value(result.Lines.size() - 1), QStringLiteral("<!> Error: an error occured")) << row;
         EXPECT_TRUE(QFileInfo::exists(c.Kept)) << row;
+        EXPECT_EQ(FileContent(c.Kept), before) << row;
         EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/Desktop"))) << row;
     }
 }

@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace Parlix {
 namespace {
 
@@ -40,6 +42,7 @@ TEST(ParseChatDateTime, ReadsTheShapesOfExports)
         {u"31/12/2023, 22:15:30", At(2023, 12, 31, 22, 15, 30)},
         {u"31/12/2023, 22:15:30.25", At(2023, 12, 31, 22, 15, 30, 250)},
         {u"31/12/2023, 22:15:30,5", At(2023, 12, 31, 22, 15, 30, 500)},
+        {u"31/12/2023, 22:15:30.1234", At(2023, 12, 31, 22, 15, 30, 123)}, // finer digits name the same millisecond
         {u"31/12/2023, 22", At(2023, 12, 31, 22, 0)},
         {u"31/12/2023, 22:15 +01:00", At(2023, 12, 31, 22, 15)},
         {u"29/2/24, 10:00", At(2024, 2, 29, 10, 0)},
@@ -174,9 +177,15 @@ TEST(ParseChatText, DropsNoticesTextBeforeTheFirstHeaderAndSenderlessHeaders)
 
 TEST(ParseChatText, KeepsMessagesWithUnreadableDatesAndHandlesEmptyInput)
 {
-    const auto messages = Parse("05/13/24, 10:00 - Ann: x\n");
-    ASSERT_EQ(messages.size(), 1U);
-    EXPECT_EQ(messages[0].Date, 0);
+    // The only date reads month first, which proves that order.
+    const auto provenMonthFirst = Parse("05/13/24, 10:00 - Ann: x\n");
+    ASSERT_EQ(provenMonthFirst.size(), 1U);
+    EXPECT_DOUBLE_EQ(provenMonthFirst[0].Date, At(2024, 5, 13, 10, 0));
+    // Under the day-first order most dates prove, the month-first one stays unreadable.
+    const auto messages = Parse("31/12/2023, 22:15 - Ann: a\n05/13/24, 10:00 - Ann: b\n1/1/2024, 09:00 - Bob: c\n");
+    ASSERT_EQ(messages.size(), 3U);
+    EXPECT_EQ(messages[1].Date, 0);
+    EXPECT_DOUBLE_EQ(messages[2].Date, At(2024, 1, 1, 9, 0));
     EXPECT_TRUE(Parse("").empty());
     EXPECT_TRUE(Parse("no header\nat all\n").empty());
 }
@@ -215,6 +224,142 @@ TEST(ParseChatText, AgreesWithTheLineByLineReadingOnGeneratedChats)
         const auto fast = ParseChatText(text, options.Partner, Platform::CurrentYear());
         EXPECT_EQ(fast.size(), 3000U);
         EXPECT_TRUE(SameMessages(fast, ParseLineByLine(QString::fromUtf8(text), options.Partner)));
+    }
+}
+
+/// One small export per format family, as phones in several languages write them.
+TEST(ReadChatText, ReadsEveryFormatFamily)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::size_t messages, fromThem, attachments;
+        std::int64_t notices;
+        double first, last;
+        bool original;
+        TLineStyle style;
+        TDateOrder order;
+        char16_t separator;
+        bool proven;
+    } const cases[] = {
+        {"day first, the original shape",
+         "31/12/2023, 22:14 - Messages and calls are end-to-end encrypted.\n"
+         "31/12/2023, 22:15 - Ann: hi\n1/1/2024, 9:05 - Alex: <Media omitted>\n",
+         2, 1, 1, 1, At(2023, 12, 31, 22, 15), At(2024, 1, 1, 9, 5), true, TLineStyle::Dash, TDateOrder::DayMonthYear, u'/', true},
+        {"month first with narrow spaces before PM",
+         "12/31/23, 10:14\u202FPM - Messages and calls are end-to-end encrypted.\n"
+         "12/31/23, 10:15\u202FPM - Ann: hi\nsecond line\n1/2/24, 9:05\u202FAM - Alex: IMG-1.jpg (file attached)\n",
+         2, 1, 1, 1, At(2023, 12, 31, 22, 15), At(2024, 1, 2, 9, 5), false, TLineStyle::Dash, TDateOrder::MonthDayYear, u'/', true},
+        {"dots, day first, 24 hours",
+         "31.12.23, 22:15 - Ann: Hallo\n01.01.24, 09:05 - Alex: Frohes Neues!\n01.01.24, 09:06 - Alex hat die Gruppe verlassen\n",
+         2, 1, 0, 1, At(2023, 12, 31, 22, 15), At(2024, 1, 1, 9, 5), false, TLineStyle::Dash, TDateOrder::DayMonthYear, u'.', true},
+        {"bracket lines with marks, seconds and media lines",
+         "\u200E[12/31/23, 10:14:59\u202FPM] Ann: \u200EMessages and calls are end-to-end encrypted.\n"
+         "[12/31/23, 10:15:00\u202FPM] Ann: hi 1/2 - see: this\n"
+         "\u200E[12/31/23, 10:16:00\u202FPM] Alex: \u200Eimage omitted\n"
+         "[1/2/24, 9:05:30\u202FAM] \u202AAnn\u202C: \u200E<attached: 00000004-PHOTO-2024-01-02-09-05-30.jpg>\n"
+         "[1/2/24, 9:06:00\u202FAM] Alex: \u200EThis message was deleted.\n",
+         4, 2, 2, 1, At(2023, 12, 31, 22, 15), At(2024, 1, 2, 9, 6), false, TLineStyle::Bracket, TDateOrder::MonthDayYear, u'/', true},
+        {"bracket lines without a comma",
+         "[31.12.23 22:15:00] Ann: hoi\n[01.01.24 09:05:00] Alex: \u200Esticker omitted\n",
+         2, 1, 1, 0, At(2023, 12, 31, 22, 15), At(2024, 1, 1, 9, 5), false, TLineStyle::Bracket, TDateOrder::DayMonthYear, u'.', true},
+        {"year first with dashes, no comma",
+         "2023-12-31 22:15 - Ann: hi\n2024-01-01 09:05 - Alex: ok\n",
+         2, 1, 0, 0, At(2023, 12, 31, 22, 15), At(2024, 1, 1, 9, 5), false, TLineStyle::Dash, TDateOrder::YearMonthDay, u'-', true},
+        {"year first with dots and a marker before the hour",
+         "2023. 12. 31. \uC624\uD6C4 10:15 - Ann: \uC548\uB155\n2024. 1. 1. \uC624\uC804 9:05 - Alex: \u3147\u3147\n",
+         2, 1, 0, 0, At(2023, 12, 31, 22, 15), At(2024, 1, 1, 9, 5), false, TLineStyle::Dash, TDateOrder::YearMonthDay, u'.', true},
+        {"year first with slashes and a marker glued to the hour",
+         "2023/12/31 \u4E0B\u534810:15 - Ann: \u4F60\u597D\n2024/1/1 \u4E0A\u53489:05 - Alex: \u597D\n",
+         2, 1, 0, 0, At(2023, 12, 31, 22, 15), At(2024, 1, 1, 9, 5), false, TLineStyle::Dash, TDateOrder::YearMonthDay, u'/', true},
+        {"spaced markers with a no-break space",
+         "31/12/2023, 10:15\u00A0p.\u00A0m. - Ann: hola\n1/1/2024, 9:05 a. m. - Alex: buenas\n",
+         2, 1, 0, 0, At(2023, 12, 31, 22, 15), At(2024, 1, 1, 9, 5), false, TLineStyle::Dash, TDateOrder::DayMonthYear, u'/', true},
+        {"every number 12 or less: day first, guessed",
+         "01.02.24, 10:00 - Ann: a\n03.02.24, 10:00 - Alex: b\n",
+         2, 1, 0, 0, At(2024, 2, 1, 10, 0), At(2024, 2, 3, 10, 0), false, TLineStyle::Dash, TDateOrder::DayMonthYear, u'.', false},
+        {"hour and minute joined by a dot, a trailing dot",
+         "31-12-2023 22.15. - Ann: hoi\n01-01-2024 09.05. - Alex: hee\n",
+         2, 1, 0, 0, At(2023, 12, 31, 22, 15), At(2024, 1, 1, 9, 5), false, TLineStyle::Dash, TDateOrder::DayMonthYear, u'-', true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TParsedChat chat = ReadChatText(QByteArray(c.text), QStringLiteral("ann"), ThisYear);
+        ASSERT_EQ(chat.Messages.size(), c.messages);
+        EXPECT_EQ(std::ranges::count(chat.Messages, TSender::Them, &TMessage::Sender), static_cast<std::ptrdiff_t>(c.fromThem));
+        EXPECT_EQ(std::ranges::count(chat.Messages, true, &TMessage::Attachment), static_cast<std::ptrdiff_t>(c.attachments));
+        EXPECT_EQ(chat.Health.NoticesSkipped, c.notices);
+        EXPECT_EQ(chat.Health.UnreadableDates, 0);
+        EXPECT_DOUBLE_EQ(chat.Messages.front().Date, c.first);
+        EXPECT_DOUBLE_EQ(chat.Messages.back().Date, c.last);
+        EXPECT_EQ(chat.Format.Original, c.original);
+        EXPECT_EQ(chat.Format.OrderProven, c.proven);
+        if (!c.original) {
+            EXPECT_EQ(chat.Format.Style, c.style);
+            EXPECT_EQ(chat.Format.Order, c.order);
+            EXPECT_EQ(chat.Format.DateSeparator, c.separator);
+        }
+        EXPECT_TRUE(SameMessages(chat.Messages, ParseLineByLine(QString::fromUtf8(c.text), QStringLiteral("ann"))));
+    }
+}
+
+TEST(ReadChatText, BracketMediaAndSenderNamesLoseTheirMarks)
+{
+    const TParsedChat chat = ReadChatText(
+        "[12/31/23, 10:15:00 PM] \u202AAnn\u202C: \u200E<attached: 00000004-PHOTO.jpg>\nlook\n"
+        "[12/31/23, 10:16:00 PM] Alex: Plan.pdf \u2022 3 pages \u200Edocument omitted\n",
+        QStringLiteral("\u200EAnn"), ThisYear);
+    ASSERT_EQ(chat.Messages.size(), 2U);
+    EXPECT_EQ(chat.Messages[0].SenderName, QStringLiteral("Ann"));
+    EXPECT_EQ(chat.Messages[0].Sender, TSender::Them);
+    EXPECT_EQ(chat.Messages[0].AttachmentName, QStringLiteral("00000004-PHOTO.jpg"));
+    EXPECT_EQ(chat.Messages[0].Text, QStringLiteral("look"));
+    EXPECT_EQ(chat.Messages[1].AttachmentName, QStringLiteral("Plan.pdf"));
+    EXPECT_TRUE(chat.Messages[1].Text.isEmpty());
+}
+
+TEST(ReadChatText, AFormatIsDecidedForTheWholeFile)
+{
+    // Month-first dates; a quoted day-first header and a bracket line inside messages change nothing.
+    const TParsedChat chat = ReadChatText("12/31/23, 10:15 PM - Ann: he wrote\n"
+                                          "31/12/2023, 22:15 - Bob: this\n"
+                                          "[12/31/23, 10:15:00 PM] Ann: and this\n"
+                                          "1/13/24, 9:05 AM - Alex: ok\n"
+                                          "intro without header\n",
+                                          QStringLiteral("ann"), ThisYear);
+    ASSERT_EQ(chat.Messages.size(), 3U);
+    EXPECT_EQ(chat.Format.Order, TDateOrder::MonthDayYear);
+    EXPECT_EQ(chat.Messages[1].Date, 0); // the quoted line names month 31
+    EXPECT_EQ(chat.Health.UnreadableDates, 1);
+    EXPECT_EQ(chat.Messages[0].Text, QStringLiteral("he wrote"));
+    EXPECT_EQ(chat.Messages[1].Text, QStringLiteral("this\r[12/31/23, 10:15:00 PM] Ann: and this"));
+    EXPECT_EQ(chat.Messages[2].Text, QStringLiteral("ok\rintro without header"));
+}
+
+TEST(ReadChatText, HealthCountsWhatWasLeftOutOrDoubtful)
+{
+    const TParsedChat chat = ReadChatText("exported from a phone\n\n"
+                                          "2/1/24, 10:00 - Ann: later\n"
+                                          "1/1/24, 10:00 - Bob: earlier\n"
+                                          "1/1/24, 10:01 - You changed this group's icon\n"
+                                          "1/1/24, 25:00 - Bob: no such hour\n",
+                                          QStringLiteral("ann"), ThisYear);
+    EXPECT_EQ(chat.Messages.size(), 3U);
+    EXPECT_EQ(chat.Health.LinesNotUnderstood, 1);
+    EXPECT_EQ(chat.Health.OutOfOrder, 1);
+    EXPECT_EQ(chat.Health.NoticesSkipped, 1);
+    EXPECT_EQ(chat.Health.UnreadableDates, 1);
+    EXPECT_FALSE(chat.Format.OrderProven);
+    EXPECT_EQ(chat.Health.Warnings(chat.Format, 3).size(), 4);
+}
+
+TEST(ReadChatText, WarnsAtTheMessengersExportCap)
+{
+    for (const auto [count, cap] : {std::pair{40'000, ExportCapWithoutMedia}, {10'000, ExportCapWithMedia}, {9'999, std::int64_t{0}}}) {
+        std::vector<TMessage> messages(static_cast<std::size_t>(count));
+        TParseHealth health;
+        health.CountMessages(messages);
+        EXPECT_EQ(health.ExportCap, cap) << count;
     }
 }
 

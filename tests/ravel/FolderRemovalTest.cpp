@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,65 @@ TEST(FolderRejection, RefusesEveryFolderThatIsNoApplicationsOwn)
                                 Platform::UserShellFolderPath(13) + QStringLiteral("/Demo")}) {
         QDir().mkpath(path);
         EXPECT_FALSE(FolderRejection(path).has_value()) << path.toStdString();
+    }
+}
+
+TEST(FolderRejection, NamesTheReasonOfEachProtectedFolder)
+{
+    TLinuxSandbox sandbox;
+    // An elevated run: the user who started it is this test's own user, whose real folders
+    // are only looked at here, never offered for deletion.
+    sandbox.Replace("PKEXEC_UID", QByteArray::number(::geteuid()));
+    struct Case {
+        QString Path;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {sandbox.SystemData(), "a system data folder"},
+        {sandbox.Path(QStringLiteral("system")), "a system data folder"}, // holds one
+        {QStringLiteral("/usr/share"), "a system data folder"},
+        {QStringLiteral("/usr/local/share"), "a system data folder"},
+        {QStringLiteral("/usr"), "a system data folder"}, // holds /usr/share
+        {QStringLiteral("/etc/"), "a folder of the operating system"},
+        {QStringLiteral("/var"), "a folder of the operating system"},
+        {QStringLiteral("/opt"), "a folder of the operating system"},
+        {QStringLiteral("/lib"), "a folder of the operating system"},
+        {sandbox.Path(QStringLiteral("registry")), "a folder of the registry store"},
+        {Platform::DataHomeFolder() + QStringLiteral("/qor-registry"), "a folder of the registry store"},
+        {Platform::HomeFolder(), "the home folder"},
+    };
+    for (const Case& c : cases) {
+        if (c.Path.startsWith(sandbox.Path()))
+            QDir().mkpath(c.Path);
+        const std::optional<QString> reason = FolderRejection(c.Path);
+        ASSERT_TRUE(reason.has_value()) << c.Path.toStdString();
+        EXPECT_TRUE(reason->contains(QString::fromUtf8(c.Reason))) << reason->toStdString();
+    }
+
+    struct passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    const QString elevatingHome = QString::fromLocal8Bit(user->pw_dir);
+    if (QFileInfo(elevatingHome).isDir()) {
+        const std::optional<QString> reason = FolderRejection(elevatingHome);
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_TRUE(reason->contains(QStringLiteral("the user who started this elevated run"))) << reason->toStdString();
+    }
+}
+
+TEST(DeleteFolder, RemovesALinkedInstallFolderAsALinkAndFails)
+{
+    TLinuxSandbox sandbox;
+    const QString target = sandbox.Path(QStringLiteral("elsewhere"));
+    WriteTestFile(target + QStringLiteral("/marker.txt"), "marker");
+    for (const QString& written : {QStringLiteral("apps/Demo"), QStringLiteral("apps/Demo/")}) {
+        const QString link = sandbox.Path(QStringLiteral("apps/Demo"));
+        QDir().mkpath(sandbox.Path(QStringLiteral("apps")));
+        ASSERT_TRUE(QFile::link(target, link));
+
+        EXPECT_THROW(DeleteFolder(sandbox.Path(written)), Platform::Exception) << written.toStdString();
+
+        EXPECT_FALSE(Exists(link)) << written.toStdString();
+        EXPECT_TRUE(Exists(target + QStringLiteral("/marker.txt"))) << written.toStdString();
     }
 }
 

@@ -309,3 +309,44 @@ TEST(WinControlPaint, PaintToDrawsTheControlWhereAsked)
     EXPECT_EQ(target.Pixel(35, 35), clWhite);
     EXPECT_EQ(target.Pixel(14, 14), clWhite);
 }
+
+namespace {
+
+/// Keeps the numbers of the messages that reach it and answers the one it was told to.
+class TListener : public TCustomControl {
+public:
+    TListener(TWinControl& parent, std::uint32_t answers) : TCustomControl(&parent), FAnswers(answers)
+    {
+        SetParent(&parent);
+    }
+    std::vector<std::uint32_t> Heard;
+
+    void WndProc(TMessage& Message) override
+    {
+        Heard.push_back(Message.Msg);
+        if (Message.Msg == FAnswers)
+            Message.Result = 1;
+    }
+
+private:
+    std::uint32_t FAnswers;
+};
+
+} // namespace
+
+TEST(WinControlMessages, BroadcastReachesChildrenInOrderUntilOneAnswers)
+{
+    TForm form(nullptr);
+    auto* first = new TListener(form, 0);
+    auto* second = new TListener(form, 2000);
+    auto* third = new TListener(form, 0);
+    TMessage notice{1600, 0, 0, 0};
+    form.Broadcast(notice);
+    TMessage question{2000, 0, 0, 0};
+    form.Broadcast(question);
+    EXPECT_EQ(first->Heard, (std::vector<std::uint32_t>{1600, 2000}));
+    EXPECT_EQ(second->Heard, (std::vector<std::uint32_t>{1600, 2000}));
+    EXPECT_EQ(third->Heard, (std::vector<std::uint32_t>{1600})) << "the answer stops the broadcast";
+    EXPECT_EQ(question.Result, 1);
+    EXPECT_EQ(second->Perform(2000), 1);
+}
