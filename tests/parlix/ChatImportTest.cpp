@@ -96,6 +96,21 @@ TEST_F(ChatImportTest, NamedArchiveImportsWithoutPrompt)
     EXPECT_TRUE(QFile::exists(State.TempFolder + QStringLiteral("IMG-1.jpg")));
 }
 
+TEST_F(ChatImportTest, BracketExportCopyImportsWithoutPrompt)
+{
+    const QByteArray chat = "[31.12.23, 22:15:00] Ann: \xE2\x80\x8EMessages and calls are end-to-end encrypted.\n"
+                            "[31.12.23, 22:15:10] Ann: hallo\n[01.01.24, 09:05:00] Alex: \xE2\x80\x8Eimage omitted\n";
+    OpenChat(State, MakeZip(QStringLiteral("WhatsApp Chat - Ann (1).zip"), {{"_chat.txt", chat}, {"00000003-PHOTO.jpg", "jpeg"}}),
+             UI);
+    EXPECT_TRUE(Prompts.isEmpty());
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'\n').toStdString();
+    EXPECT_EQ(State.ChatPartner, QStringLiteral("Ann"));
+    ASSERT_EQ(State.ChatMessages.size(), 2u);
+    EXPECT_EQ(State.ChatMessages[0].Sender, TSender::Them);
+    EXPECT_TRUE(State.ChatMessages[1].Attachment);
+    EXPECT_EQ(Stored(QStringLiteral("chatlog.txt")), chat);
+}
+
 TEST_F(ChatImportTest, UnnamedArchiveAsksForThePartner)
 {
     struct Case {
