@@ -111,6 +111,22 @@ TEST_F(ChatImportTest, BracketExportCopyImportsWithoutPrompt)
     EXPECT_EQ(Stored(QStringLiteral("chatlog.txt")), chat);
 }
 
+TEST_F(ChatImportTest, DoubtfulChatShowsOneWarningAfterTheImport)
+{
+    const QByteArray chat = "exported chat\n12/31/23, 10:15 PM - Ann: hi\n12/30/23, 9:05 AM - Alex: ok\n";
+    OpenChat(State, MakeZip(QStringLiteral("WhatsApp Chat with Ann.zip"), {{"WhatsApp Chat with Ann.txt", chat}}), UI);
+    EXPECT_TRUE(State.ChatLoaded);
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_EQ(Warnings[0], QStringLiteral("The chat was imported, but parts of it may be read wrongly.\n\n"
+                                          "1 line could not be understood and was left out.\n\n"
+                                          "1 message is dated earlier than the message before it."));
+    // The stored chat loads again without a box.
+    Warnings.clear();
+    LoadFromDatabaseEx(State, UI);
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_EQ(State.ChatMessages.size(), 2u);
+}
+
 TEST_F(ChatImportTest, UnnamedArchiveAsksForThePartner)
 {
     struct Case {
