@@ -18,4 +18,12 @@ private:
     QString FMessage;
 };
 
+/// The text of any exception: a platform exception's message, else what() in the local encoding.
+inline QString ExceptionMessage(const std::exception& E)
+{
+    if (const auto* platform = dynamic_cast<const Exception*>(&E))
+        return platform->Message();
+    return QString::fromLocal8Bit(E.what());
+}
+
 } // namespace Platform

@@ -165,12 +165,14 @@ const QStringList& ConsoleShellNames()
     return names;
 }
 
-void WriteStandardOutputLine(const QString& text)
+namespace {
+
+void WriteLine(int descriptor, const QString& text)
 {
     const QByteArray bytes = text.toUtf8() + '\n';
     qsizetype written = 0;
     while (written < bytes.size()) {
-        const ssize_t result = ::write(STDOUT_FILENO, bytes.constData() + written,
+        const ssize_t result = ::write(descriptor, bytes.constData() + written,
                                        static_cast<std::size_t>(bytes.size() - written));
         if (result < 0 && errno == EINTR)
             continue;
@@ -178,6 +180,18 @@ void WriteStandardOutputLine(const QString& text)
             return; // nobody reads: the line is dropped
         written += result;
     }
+}
+
+} // namespace
+
+void WriteStandardOutputLine(const QString& text)
+{
+    WriteLine(STDOUT_FILENO, text);
+}
+
+void WriteStandardErrorLine(const QString& text)
+{
+    WriteLine(STDERR_FILENO, text);
 }
 
 } // namespace Platform

@@ -40,5 +40,7 @@ const QStringList& ConsoleShellNames();
 
 /// Writes text and a line break to the standard output inherited from the parent.
 void WriteStandardOutputLine(const QString& text);
+/// Writes text and a line break to the standard error inherited from the parent.
+void WriteStandardErrorLine(const QString& text);
 
 } // namespace Platform

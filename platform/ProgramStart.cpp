@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 
+#include "Exception.h"
 #include "Processes.h"
 
 #include <QFile>
@@ -7,11 +8,14 @@
 #include <QStandardPaths>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -201,6 +205,22 @@ QString OwnAppUserModelID()
 void SetOwnAppUserModelID(const QString& id)
 {
     StoredAppUserModelID() = id;
+}
+
+QString MakePrivateFolder(const QString& parent, const QString& prefix)
+{
+    QByteArray name = QFile::encodeName(parent + u'/' + prefix) + "XXXXXX";
+    if (!::mkdtemp(name.data()))
+        throw Exception(QStringLiteral("Cannot create a private folder in \"%1\". %2")
+                            .arg(parent, QString::fromLocal8Bit(std::strerror(errno))));
+    return QFile::decodeName(name);
+}
+
+bool IsPrivateFolder(const QString& folder)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
 bool RemoveOwnExecutable()

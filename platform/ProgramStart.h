@@ -34,6 +34,13 @@ QString OwnExecutablePath();
 QString OwnAppUserModelID();
 void SetOwnAppUserModelID(const QString& id);
 
+/// Makes a new folder that only this user may enter (mode 0700, by mkdtemp) inside parent,
+/// named prefix and six random characters. Raises when it cannot be made.
+QString MakePrivateFolder(const QString& parent, const QString& prefix);
+
+/// Whether folder is a folder of this user that nobody else may enter or change.
+bool IsPrivateFolder(const QString& folder);
+
 /// Removes the running program's executable file. The running image stays intact, so the
 /// program runs to its end and the file is gone afterwards. False when it could not be removed.
 bool RemoveOwnExecutable();

@@ -404,14 +404,64 @@ std::int64_t AddChild(sqlite3* db, const QString& hive, std::int64_t parent, con
     return sqlite3_last_insert_rowid(db);
 }
 
+/// Levels below the hive's root: 0 for the root, 1 for a key directly under it.
+std::int64_t KeyDepth(sqlite3* db, const QString& hive, std::int64_t key)
+{
+    TStatement depth(db,
+                     "WITH RECURSIVE up(id, depth) AS (SELECT ?1, 0 UNION ALL"
+                     " SELECT keys.parent, up.depth + 1 FROM keys JOIN up ON keys.id = up.id"
+                     " WHERE keys.parent IS NOT NULL)"
+                     " SELECT max(depth) FROM up",
+                     hive);
+    depth.Bind(1, key);
+    return depth.Step() ? depth.Int(0) : 0;
+}
+
+/// Levels of subkeys below a key: 0 for a key without subkeys.
+std::int64_t TreeHeight(sqlite3* db, const QString& hive, std::int64_t key)
+{
+    TStatement height(db,
+                      "WITH RECURSIVE tree(id, depth) AS (SELECT ?1, 0 UNION ALL"
+                      " SELECT keys.id, tree.depth + 1 FROM keys JOIN tree ON keys.parent = tree.id)"
+                      " SELECT max(depth) FROM tree",
+                      hive);
+    height.Bind(1, key);
+    return height.Step() ? height.Int(0) : 0;
+}
+
+void RequireDepthAllowed(std::int64_t depth, const QString& key)
+{
+    if (depth > MaxKeyDepth)
+        throw Exception(QStringLiteral("The registry key %1 would lie %2 levels deep; keys may lie at most %3 levels deep.")
+                            .arg(key)
+                            .arg(depth)
+                            .arg(MaxKeyDepth));
+}
+
 std::int64_t CreateKeyPath(sqlite3* db, const QString& hive, std::int64_t start, const QStringList& names)
 {
+    RequireDepthAllowed(KeyDepth(db, hive, start) + names.size(), names.join(QLatin1Char('\\')));
     std::int64_t key = start;
     for (const QString& name : names) {
         const auto child = FindChild(db, hive, key, name);
         key = child ? *child : AddChild(db, hive, key, name);
     }
     return key;
+}
+
+/// Deletes a key with its subtree, the deepest level first: letting the foreign-key cascade
+/// walk a deep tree in one go would run into SQLite's limit of trigger recursion.
+void DeleteKeyTree(sqlite3* db, const QString& hive, std::int64_t key)
+{
+    for (std::int64_t level = TreeHeight(db, hive, key); level >= 0; --level) {
+        TStatement remove(db,
+                          "WITH RECURSIVE tree(id, depth) AS (SELECT ?1, 0 UNION ALL"
+                          " SELECT keys.id, tree.depth + 1 FROM keys JOIN tree ON keys.parent = tree.id"
+                          " WHERE tree.depth < ?2)"
+                          " DELETE FROM keys WHERE id IN (SELECT id FROM tree WHERE depth = ?2)",
+                          hive);
+        remove.Bind(1, key).Bind(2, level).Run();
+    }
 }
 
 bool IsSameOrBelow(sqlite3* db, const QString& hive, std::int64_t key, std::int64_t ancestor)
@@ -695,8 +745,7 @@ bool TRegistry::DeleteKey(const QString& key)
     const auto found = FindKey(db, Store().HiveName(), start, path.Names);
     if (!found)
         return false;
-    TStatement remove(db, "DELETE FROM keys WHERE id = ?1", Store().HiveName());
-    remove.Bind(1, *found).Run();
+    DeleteKeyTree(db, Store().HiveName(), *found);
     transaction.Commit();
     return true;
 }
@@ -722,6 +771,7 @@ bool TRegistry::MoveKey(const QString& oldName, const QString& newName, bool del
     const std::int64_t destinationParent = CreateKeyPath(db, hive, destinationStart, to.Names);
     if (IsSameOrBelow(db, hive, destinationParent, *source))
         throw Exception(QStringLiteral("Cannot move the registry key %1 into itself.").arg(oldName));
+    RequireDepthAllowed(KeyDepth(db, hive, destinationParent) + 1 + TreeHeight(db, hive, *source), newName);
     if (deleteSource) {
         TStatement move(db, "UPDATE keys SET parent = ?1, name = ?2, folded = ?3 WHERE id = ?4", hive);
         move.Bind(1, destinationParent).Bind(2, newKeyName).Bind(3, Folded(newKeyName)).Bind(4, *source).Run();

@@ -12,6 +12,9 @@
 
 namespace Platform {
 
+/// How deep a key may lie below its hive: a key made or moved deeper is refused.
+inline constexpr int MaxKeyDepth = 512;
+
 /// A predefined root key (hive). Any other number is a valid value of the type that names no hive.
 enum class HKEY : std::uint32_t {};
 
@@ -104,14 +107,16 @@ public:
     const QString& CurrentPath() const { return FCurrentPath; }
     bool HasCurrentKey() const { return FCurrentKey.has_value(); }
 
-    /// Opens a key; with canCreate a missing key is created with its missing parents.
+    /// Opens a key; with canCreate a missing key is created with its missing parents (up to
+    /// MaxKeyDepth levels deep; deeper raises).
     /// False when the key does not exist (and may not be created). Asking for write access to a
     /// hive that the process may not change raises.
     bool OpenKey(const QString& key, bool canCreate);
     /// Closes the open key and lets go of the hive's database unless a transaction or another
     /// registry object of the thread still uses it.
     void CloseKey();
-    /// Creates the key with its missing parents; true also when it existed already.
+    /// Creates the key with its missing parents; true also when it existed already. Raises for
+    /// a key deeper than MaxKeyDepth.
     bool CreateKey(const QString& key);
     bool KeyExists(const QString& key);
     /// Deletes the key with all its subkeys and values; false when it does not exist.
@@ -119,6 +124,7 @@ public:
     /// Copies a key with its values and subkeys to newName and, with deleteSource, removes the
     /// source, all in one transaction. Nothing happens (false) when the source is missing or
     /// newName exists as another key; renaming a key to another case of its own name is allowed.
+    /// Raises when the moved tree would reach deeper than MaxKeyDepth.
     bool MoveKey(const QString& oldName, const QString& newName, bool deleteSource);
 
     QStringList GetKeyNames();   ///< subkeys of the open key, sorted case-insensitively

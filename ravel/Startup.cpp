@@ -9,10 +9,12 @@
 #include "Qor.StringUtils.h"
 #include "Qor.Windows.h"
 
+#include "Environment.h"
 #include "Exception.h"
 #include "ProgramStart.h"
 #include "Text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -49,6 +51,34 @@ void PrintHelp(bool Console, const TMainUnit& Unit)
     for (const QString& line : HelpText().split(u'\r'))
         Qor::sysconsole::QuickOutput(line);
     Qor::sysconsole::Disconnect();
+}
+
+/// The start of the name of a folder made for the temporary copy.
+const QString CopyFolderPrefix = QStringLiteral("uninstaller-");
+
+/// A folder of the user's own for the temporary copy: $XDG_RUNTIME_DIR when it is one, else a
+/// new folder in the temporary folder. Made is set when the folder was made for the copy.
+QString TempCopyFolder(bool& Made)
+{
+    const QString runtime = Platform::EnvironmentValue(QStringLiteral("XDG_RUNTIME_DIR"));
+    Made = !QDir::isAbsolutePath(runtime) || !Platform::IsPrivateFolder(runtime);
+    return Made ? Platform::MakePrivateFolder(Platform::TemporaryFolder(), CopyFolderPrefix) : runtime;
+}
+
+/// Whether Folder is one that TempCopyFolder made, which goes with the copy.
+bool IsMadeCopyFolder(const QString& Folder)
+{
+    const QFileInfo folder(Folder);
+    return folder.fileName().startsWith(CopyFolderPrefix)
+        && QFileInfo(folder.absolutePath()).canonicalFilePath() == QFileInfo(Platform::TemporaryFolder()).canonicalFilePath();
+}
+
+/// Removes the temporary copy and the folder that was made for it.
+void RemoveTempCopy(const QString& Copy, bool FolderMade)
+{
+    QFile::remove(Copy);
+    if (FolderMade)
+        QDir().rmdir(QFileInfo(Copy).absolutePath());
 }
 
 /// Replaces the old temporary copy with a copy of the running executable.
@@ -145,10 +175,20 @@ void RelaunchFromTemp(const TMainUnit& Unit)
 {
     if (Platform::LowerCase(OwnFolder()) != Platform::LowerCase(WithSeparator(Unit.AppInfo.InstallPath)))
         return;
-    const QString temp = Qor::ExpandPath(QStringLiteral("%TEMP%/"));
-    const QString copy = temp + TempCopyName();
-    CopyOwnExecutable(copy);
-    Qor::ShellRun(copy, true, TempCopyParameters(Unit.ReportFile), false, temp);
+    bool folderMade = false;
+    const QString folder = TempCopyFolder(folderMade);
+    const QString copy = WithSeparator(folder) + TempCopyName();
+    try {
+        CopyOwnExecutable(copy);
+    } catch (const Platform::Exception&) {
+        RemoveTempCopy(copy, folderMade);
+        throw;
+    }
+    if (!Platform::StartProgram(copy, Platform::SplitCommandLine(TempCopyParameters(Unit.ReportFile)), folder, false)) {
+        RemoveTempCopy(copy, folderMade);
+        FatalError(Unit, QStringLiteral("The temporary copy of the uninstaller \"%1\" cannot be started.").arg(copy),
+                   ExitUnsuccessful);
+    }
     std::this_thread::sleep_for(HandOverPause);
     throw TExitRequest(ExitSuccess);
 }
@@ -203,8 +243,11 @@ void ProcessCommandLine(TMainUnit& Unit)
 void FinishUninstaller(TMainUnit& Unit)
 {
     Unit.Finished = true;
-    if (Unit.AutoDelete)
-        Platform::RemoveOwnExecutable();
+    if (Unit.AutoDelete) {
+        const QString folder = QFileInfo(Platform::OwnExecutablePath()).absolutePath();
+        if (Platform::RemoveOwnExecutable() && IsMadeCopyFolder(folder))
+            QDir().rmdir(folder);
+    }
     Unit.ExitCode = Unit.UninstallSucceeded ? ExitSuccess : ExitUnsuccessful;
     if (Unit.OnCloseMainWindow && Unit.OnCloseMainWindow())
         return;

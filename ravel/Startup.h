@@ -12,7 +12,7 @@ inline constexpr int ExitUnsuccessful = 1; ///< finished without a successful un
 inline constexpr int ExitElevated = 3;     ///< handed over to the elevated instance
 inline constexpr int ExitNoReport = 10;    ///< no install report, or one of the wrong version
 
-/// The file name of the uninstaller's temporary copy in the user's temporary folder.
+/// The file name of the uninstaller's temporary copy in a private folder of the user.
 QString TempCopyName();
 
 /// The text that -help prints or shows: ten lines, each ended by a carriage return.
@@ -40,9 +40,11 @@ QString TempCopyParameters(const QString& ReportFile);
 /// "-alluser -force" and PassedOnArguments.
 QString ElevatedParameters();
 
-/// When the uninstaller runs from the install folder: copies itself to the temporary folder,
-/// starts the copy and ends the run with ExitSuccess. Otherwise returns. A failure to replace
-/// the old copy raises.
+/// When the uninstaller runs from the install folder: copies itself into a private folder of
+/// the user ($XDG_RUNTIME_DIR, else a new mode-0700 folder in the temporary folder), starts the
+/// copy and ends the run with ExitSuccess. Otherwise returns. A failure to make the copy
+/// raises; a copy that cannot be started is removed and ends the run through FatalError with
+/// ExitUnsuccessful.
 void RelaunchFromTemp(const TMainUnit& Unit);
 
 /// An all-users install without administrator rights.
@@ -56,8 +58,8 @@ bool NeedsElevation(const TMainUnit& Unit);
 /// ends it. Returns when the wizard opens, on Unit.StartPage.
 void ProcessCommandLine(TMainUnit& Unit);
 
-/// The end of every run that reaches the uninstall: the self-deletion with -auto-delete, the
-/// exit code, and the close of the main window, or, without one, the end of the run.
+/// The end of every run that reaches the uninstall: the self-deletion with -auto-delete (with
+/// the folder made for a temporary copy), the exit code, and the close of the main window, or, without one, the end of the run.
 void FinishUninstaller(TMainUnit& Unit);
 
 /// FinishUninstaller when AutoClose is on.

@@ -10,6 +10,7 @@
 #include "DateTime.h"
 #include "DesktopEntry.h"
 #include "Exception.h"
+#include "Processes.h"
 #include "Registry.h"
 
 #include <QFile>
@@ -66,6 +67,29 @@ QStringList KeyNames(const QString& Record)
     return Record.split(u'\\', Qt::SkipEmptyParts);
 }
 
+/// Keys that hold every application's keys, below a hive and below its 32-bit view key.
+const QStringList SharedKeys = {
+    QStringLiteral("Software"),
+    QStringLiteral("Software\\Classes"),
+    QStringLiteral("Software\\Microsoft"),
+    QStringLiteral("Software\\Microsoft\\Windows"),
+    QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion"),
+    QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"),
+    QStringLiteral("Software\\Policies"),
+    QStringLiteral("Software\\WOW6432Node"),
+    QStringLiteral("Software\\WOW6432Node\\Classes"),
+    QStringLiteral("Software\\WOW6432Node\\Microsoft"),
+    QStringLiteral("Software\\WOW6432Node\\Microsoft\\Windows"),
+    QStringLiteral("Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion"),
+    QStringLiteral("Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall"),
+    QStringLiteral("Software\\WOW6432Node\\Policies"),
+};
+
+bool IsSharedKey(const QStringList& names)
+{
+    return SharedKeys.contains(names.join(u'\\'), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 void RunUninstallStep(TMainUnit& Unit, std::int32_t Step)
@@ -118,9 +142,13 @@ void RemoveRegistryRecord(const TMainUnit& Unit)
     const QStringList names = KeyNames(info.RegistryRecord);
     if (names.isEmpty())
         return;
-    if (names.size() == 1)
-        throw Platform::Exception(
-            QStringLiteral("The registry record \"%1\" is a top-level key of its hive.").arg(info.RegistryRecord));
+    if (IsSharedKey(names)) {
+        const QString reason =
+            QStringLiteral("The registry record \"%1\" holds other applications' keys and is left in place.")
+                .arg(info.RegistryRecord);
+        Platform::WriteStandardErrorLine(QStringLiteral("<!> ") + reason);
+        throw Platform::Exception(reason);
+    }
     Platform::TRegistry registry(RecordAccess);
     registry.SetRootKey(Qor::TWinRegistry::StringToHive(info.RegistryHIVE, Platform::HKEY_CURRENT_USER));
     if (!registry.KeyExists(info.RegistryRecord))

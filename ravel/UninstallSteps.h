@@ -25,8 +25,10 @@ void RemoveShortcuts(const TMainUnit& Unit);
 void RemoveFolders(const TMainUnit& Unit);
 
 /// Step 3: deletes the report's registry key with its subkeys from the report's hive (the
-/// current user's for an empty or unknown hive name). Nothing for an empty record; raises for
-/// a top-level key of the hive. A key that is missing or cannot be deleted is no failure.
+/// current user's for an empty or unknown hive name). Nothing for an empty record. A record
+/// naming a key shared by all applications ("Software", its "Classes", the uninstall list and
+/// the like, in any case) is left in place, written to standard error, and raises. A key that
+/// is missing or cannot be deleted is no failure.
 void RemoveRegistryRecord(const TMainUnit& Unit);
 
 /// The progress a wizard tick shows before its step: StepCount thirds in percent, halves to

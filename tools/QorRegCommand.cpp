@@ -155,6 +155,8 @@ TKeyName ParseKeyName(QString text)
     TKeyName key{Platform::HKEY_CURRENT_USER, split < 0 ? QString() : text.mid(split + 1)};
     if (!Qor::TWinRegistry::StringToHiveEx(text.left(split).toUpper(), key.Hive))
         throw TSyntaxError{QStringLiteral("Invalid key name \"%1\": it must begin with a hive such as HKLM or HKCU.").arg(text)};
+    if (const std::optional<QString> fault = KeyNameFault(text))
+        throw TSyntaxError{QStringLiteral("Invalid key name \"%1\": %2").arg(text, *fault)};
     return key;
 }
 
@@ -461,6 +463,21 @@ private:
 };
 
 } // namespace
+
+int RunCommandLine(const std::vector<QByteArray>& arguments, TConsole& console)
+{
+    QStringList decoded;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        try {
+            decoded.append(Platform::DecodeUtf8(arguments[i], QStringLiteral("Argument %1").arg(i + 1)));
+        } catch (const Exception& error) {
+            // A replacement character would make two different names one.
+            console.Err << "ERROR: " << error.Message() << '\n';
+            return 1;
+        }
+    }
+    return RunCommand(decoded, console);
+}
 
 int RunCommand(const QStringList& arguments, TConsole& console)
 {

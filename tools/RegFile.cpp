@@ -155,8 +155,14 @@ TRegRawValue ParseData(TLineParser& parser, bool version4)
     parser.Fail(QStringLiteral("the value data is not understood."));
 }
 
-/// Physical lines joined where a hexadecimal list continues with a trailing backslash;
-/// each logical line keeps the number of its first physical line.
+/// A line that gives a value, the only kind that may continue on the next line.
+bool IsValueLine(const QString& line)
+{
+    return line.startsWith(QLatin1Char('"')) || line.startsWith(QLatin1Char('@'));
+}
+
+/// Physical lines joined where a value's data continues with a trailing backslash; each
+/// logical line keeps the number of its first physical line.
 std::vector<std::pair<int, QString>> LogicalLines(const QString& text)
 {
     std::vector<std::pair<int, QString>> lines;
@@ -169,7 +175,7 @@ std::vector<std::pair<int, QString>> LogicalLines(const QString& text)
             lines.back().second += trimmed;
         else
             lines.emplace_back(number, trimmed);
-        continues = lines.back().second.endsWith(QLatin1Char('\\'));
+        continues = IsValueLine(lines.back().second) && lines.back().second.endsWith(QLatin1Char('\\'));
         if (continues)
             lines.back().second.chop(1);
     }
@@ -199,6 +205,16 @@ bool IsPlainString(const QByteArray& data)
 
 } // namespace
 
+std::optional<QString> KeyNameFault(const QString& key)
+{
+    QString trimmed = key;
+    while (trimmed.endsWith(QLatin1Char('\\')))
+        trimmed.chop(1);
+    if (trimmed.split(QLatin1Char('\\')).contains(QString()))
+        return QStringLiteral("an empty key name stands between two backslashes.");
+    return std::nullopt;
+}
+
 std::vector<TRegChange> ParseRegFile(const QByteArray& bytes)
 {
     std::vector<TRegChange> changes;
@@ -225,6 +241,8 @@ std::vector<TRegChange> ParseRegFile(const QByteArray& bytes)
             const bool remove = key.startsWith(QLatin1Char('-'));
             if (remove)
                 key.remove(0, 1);
+            if (const std::optional<QString> fault = KeyNameFault(key))
+                parser.Fail(QStringLiteral("the key name \"%1\" is invalid: %2").arg(key, *fault));
             changes.push_back({remove ? TRegChange::TKind::DeleteKey : TRegChange::TKind::CreateKey, key, {}, {}});
             if (remove)
                 key.clear();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace QorReg {
@@ -19,8 +20,13 @@ struct TRegChange {
     Platform::TRegRawValue Value;
 };
 
+/// Why a full key name as written ("HKCU\\Software\\App", trailing backslashes allowed) names no
+/// key: an empty key name between two backslashes. Nothing when it is well formed.
+std::optional<QString> KeyNameFault(const QString& key);
+
 /// Reads a registry export file ("Windows Registry Editor Version 5.00" or "REGEDIT4"), UTF-16 LE
-/// with its byte-order mark or UTF-8. Raises with the line at fault; nothing is half read.
+/// with its byte-order mark or UTF-8. Only value lines continue on the next line after a
+/// trailing backslash. Raises with the line at fault; nothing is half read.
 std::vector<TRegChange> ParseRegFile(const QByteArray& bytes);
 
 /// Builds a version 5.00 export: keys in the order added, each followed by its values.

@@ -17,5 +17,6 @@ int main(int argc, char* argv[])
                                  return answer.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0
                                         || answer.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
                              }};
-    return QorReg::RunCommand(QCoreApplication::arguments().mid(1), console);
+    // The raw bytes: the application's own argument list would replace invalid UTF-8 silently.
+    return QorReg::RunCommandLine(std::vector<QByteArray>(argv + 1, argv + argc), console);
 }

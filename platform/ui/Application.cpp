@@ -6,20 +6,36 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 namespace Platform {
 
 TApplication* Application = nullptr;
 
 namespace {
 
-QString ExceptionText(const std::exception& E)
+struct TApplicationUnit {
+    std::function<void()> Initialize;
+    std::function<void()> Finalize;
+};
+
+std::vector<TApplicationUnit>& ApplicationUnits()
 {
-    if (const auto* platform = dynamic_cast<const Exception*>(&E))
-        return platform->Message();
-    return QString::fromLocal8Bit(E.what());
+    static std::vector<TApplicationUnit> units;
+    return units;
 }
 
 } // namespace
+
+void RegisterApplicationUnit(std::function<void()> Initialize, std::function<void()> Finalize)
+{
+    ApplicationUnits().push_back({std::move(Initialize), std::move(Finalize)});
+    if (Application)
+        ApplicationUnits().back().Initialize();
+}
 
 TApplication::TApplication(int& argc, char** argv)
     : TComponent(nullptr)
@@ -32,6 +48,7 @@ TApplication::TApplication(int& argc, char** argv)
     FTitle = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     Application = this;
     SetExceptionHandler([this](TComponent* Sender) { HandleException(Sender); });
+    InitializeUnits();
 }
 
 TApplication::~TApplication()
@@ -39,8 +56,22 @@ TApplication::~TApplication()
     Destroying();
     // The forms go while Qt is still there.
     DestroyComponents();
+    FinalizeUnits();
     SetExceptionHandler(nullptr);
     Application = nullptr;
+}
+
+void TApplication::InitializeUnits()
+{
+    for (const TApplicationUnit& unit : ApplicationUnits())
+        unit.Initialize();
+}
+
+void TApplication::FinalizeUnits()
+{
+    const std::vector<TApplicationUnit>& units = ApplicationUnits();
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit)
+        unit->Finalize();
 }
 
 void TApplication::Initialize()
@@ -119,11 +150,17 @@ void TApplication::HandleException(TComponent* Sender)
 
 void TApplication::ShowException(const std::exception& E)
 {
-    QString text = ExceptionText(E);
+    QString text = ExceptionMessage(E);
     // The text ends in a full stop, as the class library shows it.
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         text += QLatin1Char('.');
     MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
+}
+
+void Halt(int ExitCode)
+{
+    std::fflush(nullptr);
+    std::_Exit(ExitCode);
 }
 
 int TApplication::MessageBox(const QString& Text, const QString& Caption, unsigned Flags)

@@ -65,6 +65,8 @@ protected:
 
 private:
     void FormCreated(TForm* form);
+    void InitializeUnits();
+    void FinalizeUnits();
 
     std::unique_ptr<QApplication> FQtApplication;
     TForm* FMainForm = nullptr;
@@ -75,5 +77,14 @@ private:
 
 /// The running application, or nullptr.
 extern TApplication* Application;
+
+/// A unit whose state lives as long as the application object: Initialize runs when the application
+/// has been created (at once when one exists already), Finalize when it ends, after its forms are gone.
+/// Units are initialised in the order they registered and finalised in the reverse order.
+void RegisterApplicationUnit(std::function<void()> Initialize, std::function<void()> Finalize);
+
+/// Ends the process at once with ExitCode, without closing forms or unwinding: the user's last
+/// resort after an error, once confirmed.
+[[noreturn]] void Halt(int ExitCode = 0);
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Exception.h"
 #include "ExceptionHandling.h"
+#include "Screen.h"
 #include "WidgetBridge.h"
 #include "WindowHints.h"
 
@@ -114,11 +115,13 @@ TForm::TForm(TComponent* AOwner)
         SetBounds(Left(), Top(), Width(), Height());
         ApplySizeLimits();
     };
+    Screen().AddForm(this);
 }
 
 TForm::~TForm()
 {
     Destroying();
+    Screen().RemoveForm(this);
 }
 
 const TPropertyList& TForm::PublishedProperties() const

@@ -41,6 +41,14 @@ constexpr std::array<TFontMapping, 8> FontMappings{{
 
 } // namespace
 
+QStringList SubstitutedFontNames()
+{
+    QStringList names;
+    for (const TFontMapping& mapping : FontMappings)
+        names.append(QString::fromLatin1(mapping.Name));
+    return names;
+}
+
 void TGraphicsObject::Changed()
 {
     if (OnChange)

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPen>
+#include <QStringList>
 
 #include <functional>
 
@@ -64,6 +65,8 @@ struct TFontSubstitute {
     QFont::Weight Weight;
 };
 TFontSubstitute SubstituteFont(const QString& name);
+/// The original platform's font names that have a stand-in.
+QStringList SubstitutedFontNames();
 
 enum class TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 

@@ -70,6 +70,7 @@ protected:
         // A temporary copy whose first instance has ended becomes this test's child, not the
         // child of whatever runs the test (which may be a shell).
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        FSandbox.Replace("XDG_RUNTIME_DIR", std::nullopt);
         QFile::setPermissions(FSandbox.Path(), QFileInfo(FSandbox.Path()).permissions() | QFileDevice::ReadOther
                                                    | QFileDevice::ExeOther);
     }
@@ -162,7 +163,12 @@ protected:
                         : FSandbox.Home() + QStringLiteral("/.local/share/applications/Programs/Ravel Demo.desktop");
     }
     QString DesktopShortcut() const { return FSandbox.Home() + QStringLiteral("/Desktop/Ravel Demo.desktop"); }
-    QString TempCopy() const { return FSandbox.Path(QStringLiteral("tmp/uninstaller_temp")); }
+    static QString TempCopyName() { return QStringLiteral("uninstaller_temp"); }
+    /// What the sandbox's temporary folder holds.
+    QStringList TemporaryEntries() const
+    {
+        return QDir(FSandbox.Path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
     static bool KeyExists(const QString& hive, const QString& key)
     {
@@ -213,21 +219,56 @@ TEST_F(RavelEndToEnd, KeepAppDataLeavesTheDataFolder)
 
 TEST_F(RavelEndToEnd, FromTheInstallFolderTheTemporaryCopyFinishesAndRemovesItself)
 {
+    // Another user's file at the name every user's copy once shared changes nothing.
+    const QString foreign = FSandbox.Path(QStringLiteral("tmp/uninstaller_temp"));
+    WriteTestFile(foreign, "someone else's");
+    const QString runtime = FSandbox.Path(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Without a runtime folder the copy goes into a folder of its own in the temporary folder.
+    for (const QString& runtimeFolder : {QString(), runtime}) {
+        if (!runtimeFolder.isEmpty())
+            FSandbox.Replace("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder));
+        const TDemo demo = Install();
+        // Started from a console, yet the copy's parent is the first instance: no line at all.
+        TStart start;
+        start.FromConsole = true;
+        start.WorkingFolder = demo.InstallFolder;
+        const TResult result = Run({demo.Uninstaller, QStringLiteral("-silent")}, start);
+
+        const std::string row = runtimeFolder.toStdString();
+        EXPECT_EQ(result.ExitCode, 0) << row;
+        EXPECT_TRUE(WaitUntil([&] {
+            return !QFileInfo::exists(demo.InstallFolder) && TemporaryEntries() == QStringList{TempCopyName()}
+                && QDir(runtime).isEmpty();
+        })) << row << " " << TemporaryEntries().join(u' ').toStdString();
+        ExpectRemoved(demo);
+        EXPECT_FALSE(QFileInfo::exists(demo.DataFolder)) << row;
+        EXPECT_EQ(FileContent(foreign), "someone else's") << row;
+        EXPECT_EQ(FileContent(FSandbox.Path(QStringLiteral("output.txt"))), QByteArray()) << row;
+    }
+}
+
+TEST_F(RavelEndToEnd, ACopyThatCannotStartEndsWithCode1AndSaysSo)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        GTEST_SKIP() << "needs root and unshare to mount a temporary folder without execute rights";
     const TDemo demo = Install();
-    // Started from a console, yet the copy's parent is the first instance: no line at all.
     TStart start;
     start.FromConsole = true;
-    start.WorkingFolder = demo.InstallFolder;
-    const TResult result = Run({demo.Uninstaller, QStringLiteral("-silent")}, start);
-
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(demo.InstallFolder) && !QFileInfo::exists(TempCopy()); }));
-    ExpectRemoved(demo);
-    EXPECT_FALSE(QFileInfo::exists(demo.DataFolder));
-    EXPECT_FALSE(QFileInfo::exists(TempCopy()));
-    QFile output(FSandbox.Path(QStringLiteral("output.txt")));
-    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
-    EXPECT_EQ(output.readAll(), QByteArray());
+    // The temporary folder is a fresh file system that runs no programs, seen by this run alone.
+    const TResult result = Run({QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                QStringLiteral("mount -t tmpfs -o noexec none \"$TMPDIR\" && exec \"$0\" \"$@\""),
+                                demo.Uninstaller, QStringLiteral("-silent")},
+                               start);
+    if (result.Lines.isEmpty() && result.ExitCode != 1)
+        GTEST_SKIP() << "this machine does not let a test mount a file system";
+    EXPECT_EQ(result.ExitCode, 1);
+    ASSERT_EQ(result.Lines.size(), 1);
+    EXPECT_TRUE(result.Lines[0].startsWith(QStringLiteral("The temporary copy of the uninstaller \"")));
+    EXPECT_TRUE(result.Lines[0].endsWith(QStringLiteral("/uninstaller_temp\" cannot be started.")));
+    EXPECT_TRUE(QFileInfo::exists(demo.Report));
+    EXPECT_TRUE(KeyExists(QStringLiteral("HKEY_CURRENT_USER"), RecordKey));
 }
 
 TEST_F(RavelEndToEnd, AnAllUsersInstallWithoutAdministratorRightsStartsTheElevatedInstance)

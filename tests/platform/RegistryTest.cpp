@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 using namespace Platform;
 
 namespace {
@@ -122,6 +124,41 @@ TEST_F(RegistryTest, DeletingAKeyTakesItsWholeSubtree)
     }
     auto again = Open(QStringLiteral("Software\\App\\Settings\\Deep"));
     EXPECT_TRUE(again->GetValueNames().isEmpty());
+}
+
+TEST_F(RegistryTest, KeysOfAnyDepthAreDeletedButNoneIsMadeDeeperThanTheLimit)
+{
+    const auto path = [](int depth) {
+        QStringList names(depth, QStringLiteral("k"));
+        names.first() = QStringLiteral("Software");
+        return names.join(u'\\');
+    };
+    TRegistry registry;
+    EXPECT_TRUE(registry.CreateKey(path(MaxKeyDepth)));
+    EXPECT_THROW(registry.CreateKey(path(MaxKeyDepth + 1)), Exception);
+    EXPECT_THROW(registry.OpenKey(path(MaxKeyDepth + 1), true), Exception);
+    EXPECT_FALSE(registry.KeyExists(path(MaxKeyDepth + 1)));
+    registry.CreateKey(QStringLiteral("Software\\Tree\\a\\b"));
+    EXPECT_THROW(registry.MoveKey(QStringLiteral("Software\\Tree"), path(MaxKeyDepth - 1) + QStringLiteral("\\Tree"), true),
+                 Exception);
+    EXPECT_TRUE(registry.KeyExists(QStringLiteral("Software\\Tree\\a\\b")));
+
+    // A tree deeper than SQLite's trigger recursion limit, as an older store may hold it.
+    registry.CloseKey();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(RegistryHiveFile(HKEY_CURRENT_USER)).constData(), &db), SQLITE_OK);
+    const char* deepen =
+        "WITH RECURSIVE chain(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM chain WHERE n < 1500)"
+        " INSERT INTO keys(id, parent, name, folded)"
+        " SELECT 100000 + n, CASE n WHEN 1 THEN (SELECT id FROM keys WHERE folded = 'tree') ELSE 99999 + n END, 'd', 'd'"
+        " FROM chain";
+    EXPECT_EQ(sqlite3_exec(db, deepen, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_TRUE(registry.KeyExists(QStringLiteral("Software\\Tree\\d\\d\\d")));
+
+    EXPECT_TRUE(registry.DeleteKey(QStringLiteral("Software")));
+    EXPECT_FALSE(registry.KeyExists(QStringLiteral("Software")));
+    EXPECT_TRUE(registry.CreateKey(QStringLiteral("Software\\Again")));
 }
 
 TEST_F(RegistryTest, MovingAKeyTakesValuesAndSubkeysAndRefusesToOverwrite)

@@ -174,8 +174,12 @@ TEST(RemoveRegistryRecord, DeletesTheRecordFromTheReportsHive)
         {QStringLiteral("HKCU"), QString(), false, true, true},
         {QStringLiteral("HKCU"), QStringLiteral("\\\\"), false, true, true},
         {QStringLiteral("HKCU"), QStringLiteral("Software\\Maker\\Missing"), false, true, true},
-        // A top-level key holds every application's keys: never deleted.
+        // Keys that hold every application's keys: never deleted.
         {QStringLiteral("HKCU"), QStringLiteral("\\Software\\"), true, true, true},
+        {QStringLiteral("HKCU"), QStringLiteral("SOFTWARE\\\\microsoft"), true, true, true},
+        {QStringLiteral("HKCU"), QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"), true, true, true},
+        {QStringLiteral("HKLM"), QStringLiteral("Software\\Classes"), true, true, true},
+        {QStringLiteral("HKLM"), QStringLiteral("software\\wow6432node\\Policies"), true, true, true},
     };
     for (const Case& c : cases) {
         Qor::TWinRegistry registry;
@@ -194,6 +198,15 @@ TEST(RemoveRegistryRecord, DeletesTheRecordFromTheReportsHive)
         EXPECT_EQ(registry.KeyExists(MachineKey + QStringLiteral("\\Sub")), c.MachineLeft) << row;
         EXPECT_TRUE(registry.KeyExists(QStringLiteral("HKEY_CURRENT_USER\\Software\\Maker"))) << row;
     }
+
+    // A key of one name is the application's own when no other application shares it.
+    Qor::TWinRegistry registry;
+    ASSERT_TRUE(registry.CreateKey(QStringLiteral("HKEY_CURRENT_USER\\Demo\\Sub")));
+    TMainUnit unit;
+    unit.AppInfo.RegistryRecord = QStringLiteral("Demo");
+    RunUninstallStep(unit, 3);
+    EXPECT_TRUE(unit.UninstallSucceeded);
+    EXPECT_FALSE(registry.KeyExists(QStringLiteral("HKEY_CURRENT_USER\\Demo")));
 }
 
 TEST(RunUninstallStep, AFailedStepKeepsTheLaterStepsAndTheResultFailed)

@@ -192,6 +192,52 @@ TEST_F(QorRegTest, CommandsAnswerWithTheirExitCodeAndMessage)
     EXPECT_TRUE(Questions.isEmpty());
 }
 
+TEST_F(QorRegTest, MalformedNamesAndArgumentsAreRefusedAndChangeNothing)
+{
+    const QByteArray deep = "HKCU\\Software" + QByteArray("\\k").repeated(MaxKeyDepth);
+    struct Case {
+        const char* File; ///< imported when set, in place of the arguments
+        std::vector<QByteArray> Arguments;
+        int Code;
+        const char* Message;
+    };
+    const Case cases[] = {
+        // The values after a malformed key must not land in the key before it.
+        {"REGEDIT4\n[HKCU\\Good]\n\"a\"=\"1\"\n[HKCU\\Good\\\\Name]\n\"b\"=\"2\"\n", {}, 1,
+         "Line 4 of the registry file: the key name \"HKCU\\Good\\\\Name\" is invalid"},
+        // A comment ending in a backslash does not swallow the value line after it.
+        {"REGEDIT4\n[HKCU\\Good]\n; see C:\\dir\\\n\"a\"=\"1\"\n", {}, 0, "completed"},
+        {nullptr, {"add", "HKCU\\Good\\\\Name"}, 1, "ERROR: Invalid key name \"HKCU\\Good\\\\Name\""},
+        {nullptr, {"add", "HKCU\\\\Good", "/v", "a", "/d", "1"}, 1, "ERROR: Invalid key name"},
+        {nullptr, {"add", deep}, 1, "keys may lie at most 512 levels deep."},
+        {nullptr, {"add", "HKCU\\Good\\Caf\xe9"}, 1, "ERROR: Argument 2 is not valid UTF-8 text."},
+        {nullptr, {"add", "HKCU\\Good", "/v", "\xff", "/d", "1"}, 1, "ERROR: Argument 4 is not valid UTF-8 text."},
+    };
+    for (const Case& c : cases) {
+        TRegistry registry;
+        registry.DeleteKey(QStringLiteral("Good"));
+        std::vector<QByteArray> arguments = c.Arguments;
+        if (c.File) {
+            WriteFile(QStringLiteral("case.reg"), c.File);
+            arguments = {"import", QFile::encodeName(File(QStringLiteral("case.reg")))};
+        }
+        TResult result{0, {}, {}};
+        QTextStream out(&result.Out);
+        QTextStream err(&result.Err);
+        QorReg::TConsole console{out, err, [](const QString&) { return true; }};
+        result.Code = QorReg::RunCommandLine(arguments, console);
+        const std::string row = c.File ? c.File : arguments.back().toStdString();
+        EXPECT_EQ(result.Code, c.Code) << row << "\n" << result.Err.toStdString();
+        EXPECT_TRUE((c.Code == 0 ? result.Out : result.Err).contains(QString::fromUtf8(c.Message)))
+            << row << "\n" << result.Out.toStdString() << result.Err.toStdString();
+        const auto keys = Snapshot(HKEY_CURRENT_USER, QStringLiteral("Good"));
+        if (c.Code == 0)
+            EXPECT_EQ(keys.at(QStringLiteral("Good")).size(), 1u) << row;
+        else
+            EXPECT_TRUE(keys.empty()) << row;
+    }
+}
+
 TEST_F(QorRegTest, OverwritingAndDeletingAskFirstUnlessForced)
 {
     const QString key = QStringLiteral("HKCU\\Software\\Ask");

@@ -1,0 +1,94 @@
+// vantrel-gallery --render: the gallery window drawn offscreen into a PNG picture, without a display.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int ExitTimeout = 60'000;
+
+struct TGalleryRun {
+    int ExitCode = -1;
+    QString Err;
+};
+
+/// Runs the gallery with no display and with the user's folders in a temporary directory.
+class VantrelGalleryRender : public ::testing::Test {
+protected:
+    TGalleryRun Run(const QStringList& arguments) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "QOR_REGISTRY_DIR"})
+            environment.insert(QString::fromLatin1(name), FSandbox.path());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(GALLERY_PROGRAM), arguments);
+        if (!process.waitForFinished(ExitTimeout)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    QString Picture() const { return FSandbox.filePath(QStringLiteral("gallery.png")); }
+
+    QTemporaryDir FSandbox;
+};
+
+} // namespace
+
+TEST_F(VantrelGalleryRender, PaintsTheWindowInTheThemesFormBackground)
+{
+    struct Case {
+        QStringList Theme;
+        QColor Background;
+    };
+    const Case cases[] = {
+        {{}, QColor(0xF3, 0xF3, 0xF3)},                                       // light unless asked
+        {{QStringLiteral("--theme"), QStringLiteral("light")}, QColor(0xF3, 0xF3, 0xF3)},
+        {{QStringLiteral("--theme"), QStringLiteral("dark")}, QColor(0x20, 0x20, 0x20)},
+    };
+    const QColor accent(0x00, 0x78, 0xD4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Theme.join(u' ').toStdString());
+        QFile::remove(Picture());
+        const TGalleryRun run = Run(QStringList{QStringLiteral("--render"), Picture()} + c.Theme);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const QImage image(Picture());
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(1020, 790));
+        for (const QPoint point : {QPoint(2, 2), QPoint(1017, 787), QPoint(600, 100), QPoint(10, 780)})
+            EXPECT_EQ(image.pixelColor(point), c.Background) << point.x() << "," << point.y();
+        EXPECT_EQ(image.pixelColor(230, 97), accent) << "the first colour set's accent swatch";
+    }
+}
+
+TEST_F(VantrelGalleryRender, WrongUsageOrAnUnwritableFileMakesNoPicture)
+{
+    struct Case {
+        const char* What;
+        QStringList Arguments;
+        int ExitCode;
+    };
+    const Case cases[] = {
+        {"unknown theme", {QStringLiteral("--render"), Picture(), QStringLiteral("--theme"), QStringLiteral("blue")}, 2},
+        {"theme without picture", {QStringLiteral("--theme"), QStringLiteral("dark")}, 2},
+        {"no file name", {QStringLiteral("--render")}, 2},
+        {"unknown argument", {QStringLiteral("--render"), Picture(), QStringLiteral("--fast")}, 2},
+        {"unwritable file", {QStringLiteral("--render"), FSandbox.filePath(QStringLiteral("missing/gallery.png"))}, 1},
+    };
+    for (const Case& c : cases) {
+        const TGalleryRun run = Run(c.Arguments);
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << c.What;
+        EXPECT_FALSE(run.Err.isEmpty()) << c.What;
+        EXPECT_FALSE(QFile::exists(Picture())) << c.What;
+    }
+}

@@ -1,0 +1,280 @@
+#include "VantrelGallery.h"
+
+#include "Vantrel.AnimColection.h"
+#include "Vantrel.Animation.Main.h"
+#include "Vantrel.Animations.h"
+#include "Vantrel.Colors.h"
+
+#include <QPolygon>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Vantrel {
+
+using Platform::TCanvas;
+using Platform::TComponent;
+using Platform::TRect;
+
+namespace {
+
+constexpr int FormWidth = 1020;
+constexpr int FormHeight = 790;
+constexpr int Margin = 20;
+constexpr int TitleHeight = 56;
+constexpr int SectionGap = 18;
+constexpr int HeadingHeight = 30;
+constexpr int TextSize = 9;
+constexpr int SmallTextSize = 8;
+constexpr int HeadingSize = 12;
+constexpr int TitleSize = 16;
+
+// Colour sets: one row per class, one swatch per colour of the shown theme.
+constexpr int RowLabelWidth = 190;
+constexpr int SwatchPitch = 116;
+constexpr int SwatchWidth = 40;
+constexpr int SwatchHeight = 22;
+constexpr int SwatchRowHeight = 50;
+
+// Curves: small plots with their value range mapped to the plot's height.
+constexpr int PlotWidth = 82;
+constexpr int PlotHeight = 56;
+constexpr int PlotPitchX = 94;
+constexpr int PlotPitchY = 80;
+constexpr int PlotSamples = 64;
+constexpr int CurveRowLabelWidth = 52;
+constexpr int KindSteps = 50;
+constexpr int KindDelta = 100;
+
+const QString Title = QStringLiteral("Vantrel gallery");
+
+struct TColorSetRow {
+    QString Label;
+    std::function<std::unique_ptr<TPersistent>()> Make;
+};
+
+const std::vector<TColorSetRow>& ColorSetRows()
+{
+    static const std::vector<TColorSetRow> rows = {
+        {QStringLiteral("FXColorSets"), [] { return std::make_unique<FXColorSets>(); }},
+        {QStringLiteral("FXColorSets (focus)"), [] { return std::make_unique<FXColorSets>(true); }},
+        {QStringLiteral("FXCompleteColorSets"), [] { return std::make_unique<FXCompleteColorSets>(); }},
+        {QStringLiteral("FXSingleColorStateSets"), [] { return std::make_unique<FXSingleColorStateSets>(); }},
+        {QStringLiteral("FXColorStateSets"), [] { return std::make_unique<FXColorStateSets>(); }},
+    };
+    return rows;
+}
+
+const std::array<QString, 10> FunctionNames = {
+    QStringLiteral("Linear"), QStringLiteral("Quadratic"), QStringLiteral("Cubic"), QStringLiteral("Quartic"),
+    QStringLiteral("Quintic"), QStringLiteral("Back"), QStringLiteral("Bounce"), QStringLiteral("Expo"),
+    QStringLiteral("Sine"), QStringLiteral("Circle"),
+};
+const std::array<QString, 3> EasingNames = {QStringLiteral("In"), QStringLiteral("Out"), QStringLiteral("InOut")};
+const std::array<QString, 9> KindNames = {
+    QStringLiteral("Linear"), QStringLiteral("Exponential"), QStringLiteral("ReverseExpo"), QStringLiteral("Random"),
+    QStringLiteral("Spring"), QStringLiteral("Sinus"), QStringLiteral("SinusArc"), QStringLiteral("Wobbly"),
+    QStringLiteral("Pulse"),
+};
+
+/// The colours the gallery draws with in one theme: the form's own colour set.
+FXCompleteColorSet ThemeColors(bool dark)
+{
+    return FXCompleteColorSet(FXCompleteColorSets(), dark);
+}
+
+void SetFont(TCanvas& canvas, int size, bool bold, TColor color)
+{
+    canvas.Font().SetSize(size);
+    canvas.Font().SetStyle(bold ? Platform::TFontStyles{Platform::TFontStyle::fsBold} : Platform::TFontStyles{});
+    canvas.Font().SetColor(color);
+}
+
+void FillBox(TCanvas& canvas, const TRect& rect, TColor fill, TColor frame)
+{
+    canvas.Brush().SetStyle(Platform::TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(fill);
+    canvas.Pen().SetStyle(Platform::TPenStyle::psSolid);
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetColor(frame);
+    canvas.Rectangle(rect);
+}
+
+void WriteText(TCanvas& canvas, int x, int y, const QString& text)
+{
+    canvas.Brush().SetStyle(Platform::TBrushStyle::bsClear);
+    canvas.TextOut(x, y, text);
+}
+
+/// A colour property belongs to the shown theme when it names that theme or no theme at all.
+bool ShownInTheme(const QString& name, bool dark)
+{
+    const bool light = name.startsWith(QStringLiteral("Light"));
+    const bool darkName = name.startsWith(QStringLiteral("Dark"));
+    return dark ? !light : !darkName;
+}
+
+QString WithoutTheme(QString name)
+{
+    for (const QString& prefix : {QStringLiteral("Light"), QStringLiteral("Dark")})
+        if (name.startsWith(prefix))
+            return name.mid(prefix.size());
+    return name;
+}
+
+/// Draws curve(p), p from 0 to 1, in a plot whose height spans the values low to high.
+void Plot(TCanvas& canvas, const TRect& rect, const std::function<double(double)>& curve, double low, double high,
+          const FXCompleteColorSet& colors)
+{
+    FillBox(canvas, rect, colors.BackGroundInterior(), colors.ForeGround());
+    const auto y = [&](double value) {
+        return rect.Bottom - 1 - static_cast<int>((value - low) / (high - low) * (rect.Bottom - rect.Top - 2));
+    };
+    canvas.Pen().SetColor(Platform::ColorToRGB(colors.ForeGround()));
+    canvas.Pen().SetStyle(Platform::TPenStyle::psDot);
+    canvas.MoveTo(rect.Left + 1, y(0));
+    canvas.LineTo(rect.Right - 1, y(0));
+    canvas.MoveTo(rect.Left + 1, y(1));
+    canvas.LineTo(rect.Right - 1, y(1));
+
+    QPolygon points;
+    for (int i = 0; i <= PlotSamples; ++i) {
+        const double p = static_cast<double>(i) / PlotSamples;
+        points << QPoint(rect.Left + 1 + static_cast<int>(p * (rect.Right - rect.Left - 3)), y(curve(p)));
+    }
+    canvas.SetClipRect(rect);
+    canvas.Pen().SetStyle(Platform::TPenStyle::psSolid);
+    canvas.Pen().SetWidth(2);
+    canvas.Pen().SetColor(colors.Accent());
+    canvas.Polyline(points);
+    canvas.ResetClip();
+}
+
+int PaintHeading(TCanvas& canvas, int top, const QString& text, const FXCompleteColorSet& colors)
+{
+    SetFont(canvas, HeadingSize, true, colors.ForeGround());
+    WriteText(canvas, Margin, top, text);
+    return top + HeadingHeight;
+}
+
+int PaintColorSets(TCanvas& canvas, int top, bool dark, const FXCompleteColorSet& colors)
+{
+    top = PaintHeading(canvas, top, dark ? QStringLiteral("Colour sets, dark theme")
+                                         : QStringLiteral("Colour sets, light theme"), colors);
+    for (const TColorSetRow& row : ColorSetRows()) {
+        const std::unique_ptr<TPersistent> set = row.Make();
+        SetFont(canvas, TextSize, false, colors.ForeGround());
+        WriteText(canvas, Margin, top + 3, row.Label);
+        int x = Margin + RowLabelWidth;
+        for (const Platform::TPropertyInfo& property : set->PublishedProperties().Items()) {
+            if (property.Kind != Platform::TPropertyKind::Color || !ShownInTheme(property.Name, dark))
+                continue;
+            const auto color = property.Get(*set).value<TColor>();
+            FillBox(canvas, Platform::Rect(x, top, x + SwatchWidth, top + SwatchHeight), color, colors.ForeGround());
+            SetFont(canvas, SmallTextSize, false, colors.ForeGround());
+            WriteText(canvas, x, top + SwatchHeight + 3, WithoutTheme(property.Name));
+            x += SwatchPitch;
+        }
+        top += SwatchRowHeight;
+    }
+    return top;
+}
+
+int PaintEasingCurves(TCanvas& canvas, int top, const FXCompleteColorSet& colors)
+{
+    top = PaintHeading(canvas, top, QStringLiteral("Easing curves"), colors);
+    const int left = Margin + CurveRowLabelWidth;
+    SetFont(canvas, SmallTextSize, false, colors.ForeGround());
+    for (std::size_t f = 0; f < FunctionNames.size(); ++f)
+        WriteText(canvas, left + static_cast<int>(f) * PlotPitchX, top, FunctionNames[f]);
+    top += 18;
+    for (std::size_t k = 0; k < EasingNames.size(); ++k) {
+        const int rowTop = top + static_cast<int>(k) * PlotPitchY;
+        SetFont(canvas, SmallTextSize, false, colors.ForeGround());
+        WriteText(canvas, Margin, rowTop + PlotHeight / 2 - 7, EasingNames[k]);
+        for (std::size_t f = 0; f < FunctionNames.size(); ++f) {
+            const TAniFunction curve = AniFunctionFor(static_cast<TAniKind>(k), static_cast<TAniFunctionKind>(f));
+            const int x = left + static_cast<int>(f) * PlotPitchX;
+            // Back overshoots both ends: leave room above and below.
+            Plot(canvas, Platform::Rect(x, rowTop, x + PlotWidth, rowTop + PlotHeight),
+                 [curve](double p) { return curve(static_cast<float>(p)); }, -0.3, 1.3, colors);
+        }
+    }
+    return top + static_cast<int>(EasingNames.size()) * PlotPitchY;
+}
+
+int PaintAnimationKinds(TCanvas& canvas, int top, const FXCompleteColorSet& colors)
+{
+    top = PaintHeading(canvas, top, QStringLiteral("Animation kinds"), colors);
+    const int left = Margin + CurveRowLabelWidth;
+    for (std::size_t k = 0; k < KindNames.size(); ++k) {
+        const int x = left + static_cast<int>(k) * PlotPitchX;
+        SetFont(canvas, SmallTextSize, false, colors.ForeGround());
+        WriteText(canvas, x, top, KindNames[k]);
+        const auto kind = static_cast<FXAnimationKind>(k);
+        // Wobbly swings as far back as forward; the spring pulls back first.
+        Plot(canvas, Platform::Rect(x, top + 18, x + PlotWidth, top + 18 + PlotHeight),
+             [kind](double p) {
+                 const int step = static_cast<int>(p * (KindSteps - 1) + 0.5);
+                 return AnimationOffset(kind, step, KindSteps, KindDelta) / KindDelta;
+             },
+             -1.2, 1.2, colors);
+    }
+    return top + 18 + PlotHeight;
+}
+
+} // namespace
+
+TGalleryForm::TGalleryForm(TComponent* AOwner)
+    : TForm(AOwner), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this))
+{
+    SetCaption(Title);
+    SetClientWidth(FormWidth);
+    SetClientHeight(FormHeight);
+
+    Board->SetParent(this);
+    Board->SetAlign(Platform::TAlign::alClient);
+    Board->OnPaint = [this](TComponent* Sender) { BoardPaint(Sender); };
+
+    ThemeSwitch->SetParent(this);
+    ThemeSwitch->SetBounds(FormWidth - Margin - 140, Margin - 4, 140, 30);
+    ThemeSwitch->OnClick = [this](TComponent* Sender) { ThemeSwitchClick(Sender); };
+    ApplyTheme();
+}
+
+void TGalleryForm::SetDarkTheme(bool value)
+{
+    if (value == FDarkTheme)
+        return;
+    FDarkTheme = value;
+    ApplyTheme();
+}
+
+void TGalleryForm::ApplyTheme()
+{
+    const FXCompleteColorSet colors = ThemeColors(FDarkTheme);
+    SetColor(colors.BackGround());
+    ThemeSwitch->SetCaption(FDarkTheme ? QStringLiteral("Light theme") : QStringLiteral("Dark theme"));
+    Board->Invalidate();
+}
+
+void TGalleryForm::ThemeSwitchClick(TComponent*)
+{
+    SetDarkTheme(!FDarkTheme);
+}
+
+void TGalleryForm::BoardPaint(TComponent*)
+{
+    TCanvas& canvas = Board->Canvas();
+    const FXCompleteColorSet colors = ThemeColors(FDarkTheme);
+    SetFont(canvas, TitleSize, true, colors.ForeGround());
+    WriteText(canvas, Margin, Margin - 6, Title);
+    int top = TitleHeight;
+    top = PaintColorSets(canvas, top, FDarkTheme, colors) + SectionGap;
+    top = PaintEasingCurves(canvas, top, colors) + SectionGap;
+    PaintAnimationKinds(canvas, top, colors);
+}
+
+} // namespace Vantrel

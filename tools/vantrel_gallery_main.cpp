@@ -1,0 +1,112 @@
+// vantrel-gallery: shows the UI framework's colour sets, easing curves and animation kinds in a
+// window, or draws that window offscreen into a PNG picture.
+#include "Application.h"
+#include "Render.h"
+#include "VantrelGallery.h"
+
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+const char* const Usage =
+    "usage: vantrel-gallery [--render FILE.png [--theme light|dark]]\n"
+    "\n"
+    "Shows the UI framework's colour sets, easing curves and animation kinds; the button at the\n"
+    "top switches between the light and the dark theme.\n"
+    "\n"
+    "  --render FILE   draw the window offscreen, without a display, into the PNG picture FILE\n"
+    "  --theme THEME   the theme of the picture: light (the default) or dark\n"
+    "  -h, --help      show this help\n";
+
+struct TOptions {
+    QString RenderFile;
+    std::optional<bool> DarkTheme;
+    bool Help = false;
+};
+
+void PrintError(const QString& message)
+{
+    std::fprintf(stderr, "vantrel-gallery: %s\n", message.toLocal8Bit().constData());
+}
+
+std::optional<QString> ParseOptions(const QStringList& arguments, TOptions& options)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == u"-h" || argument == u"--help") {
+            options.Help = true;
+        } else if (argument == u"--render") {
+            if (++i == arguments.size() || arguments[i].isEmpty())
+                return QStringLiteral("--render needs a file name.");
+            options.RenderFile = arguments[i];
+        } else if (argument == u"--theme") {
+            if (++i == arguments.size())
+                return QStringLiteral("--theme needs light or dark.");
+            if (arguments[i] != u"light" && arguments[i] != u"dark")
+                return QStringLiteral("unknown theme '%1': use light or dark.").arg(arguments[i]);
+            options.DarkTheme = arguments[i] == u"dark";
+        } else {
+            return QStringLiteral("unknown argument '%1'.").arg(argument);
+        }
+    }
+    if (options.DarkTheme && options.RenderFile.isEmpty() && !options.Help)
+        return QStringLiteral("--theme goes with --render; the window has its own switch.");
+    return std::nullopt;
+}
+
+int RunRender(int& argc, char** argv, const TOptions& options)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Platform::TApplication application(argc, argv);
+    Vantrel::TGalleryForm form(nullptr);
+    form.SetDarkTheme(options.DarkTheme.value_or(false));
+    if (!Platform::RenderControl(form).save(options.RenderFile, "PNG")) {
+        PrintError(QStringLiteral("cannot write %1.").arg(options.RenderFile));
+        return ExitFailure;
+    }
+    return 0;
+}
+
+int RunWindow(int& argc, char** argv)
+{
+    Platform::TApplication application(argc, argv);
+    application.Initialize();
+    application.SetTitle(QStringLiteral("Vantrel gallery"));
+    application.CreateForm<Vantrel::TGalleryForm>();
+    application.Run();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    TOptions options;
+    if (const auto error = ParseOptions(arguments, options)) {
+        PrintError(*error);
+        std::fputs(Usage, stderr);
+        return ExitUsage;
+    }
+    if (options.Help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    try {
+        if (!options.RenderFile.isEmpty())
+            return RunRender(argc, argv, options);
+        return RunWindow(argc, argv);
+    } catch (const std::exception& error) {
+        PrintError(QString::fromLocal8Bit(error.what()));
+        return ExitFailure;
+    }
+}
