@@ -50,8 +50,19 @@ struct TStart {
 
 struct TResult {
     int ExitCode = -1;
-    QStringList Lines; ///< standard output, one entry per line
+    QStringList Lines;      ///< standard output, one entry per line
+    QStringList ErrorLines; ///< standard error, one entry per line
 };
+
+QStringList LinesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    lines.removeLast(); // after the last line break
+    return lines;
+}
 
 /// Where the demo went, as its report says.
 struct TDemo {
@@ -96,11 +107,17 @@ protected:
                 + argv;
         }
         const QString output = FSandbox.Path(QStringLiteral("output.txt"));
+        const QString errors = FSandbox.Path(QStringLiteral("errors.txt"));
         QFile::remove(output);
+        QFile::remove(errors);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         const QByteArray outputName = QFile::encodeName(output);
+        const QByteArray errorsName = QFile::encodeName(errors);
+        // Both streams in files: a terminal of the test's own would count as a console.
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputName.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsName.constData(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         const QByteArray folder = QFile::encodeName(start.WorkingFolder);
         if (!start.WorkingFolder.isEmpty())
@@ -119,11 +136,8 @@ protected:
         if (started != 0)
             return result;
         result.ExitCode = WaitForChild(child);
-        QFile file(output);
-        if (file.open(QIODevice::ReadOnly)) {
-            result.Lines = QString::fromUtf8(file.readAll()).split(u'\n');
-            result.Lines.removeLast(); // after the last line break
-        }
+        result.Lines = LinesOf(output);
+        result.ErrorLines = LinesOf(errors);
         return result;
     }
 
@@ -353,6 +367,35 @@ TEST_F(RavelEndToEnd, AMissingOrWrongVersionReportEndsWithCode10)
     }
     EXPECT_TRUE(QFileInfo::exists(demo.InstallFolder));
     EXPECT_TRUE(KeyExists(QStringLiteral("HKEY_CURRENT_USER"), RecordKey));
+}
+
+TEST_F(RavelEndToEnd, WithoutAConsoleAndADisplayMessagesGoToStandardError)
+{
+    const TDemo demo = Install();
+    FSandbox.Replace("DISPLAY", std::nullopt);
+    FSandbox.Replace("WAYLAND_DISPLAY", std::nullopt);
+    struct Case {
+        QStringList Arguments;
+        QByteArray Platform; ///< QT_QPA_PLATFORM; empty for none
+        int ExitCode;
+        QString FirstErrorLine;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-silent"), QStringLiteral("-r"), FSandbox.Path(QStringLiteral("MISSING"))}, {}, 10, NoReportMessage},
+        // A window drawn offscreen is seen by nobody: a dialog there would wait forever.
+        {{QStringLiteral("-silent"), QStringLiteral("-r"), FSandbox.Path(QStringLiteral("MISSING"))}, "offscreen", 10,
+         NoReportMessage},
+        {{QStringLiteral("-help"), QStringLiteral("-r"), demo.Report}, {}, 0, QStringLiteral("Avalabile Parameters:")},
+    };
+    for (const Case& c : cases) {
+        FSandbox.Replace("QT_QPA_PLATFORM", c.Platform.isEmpty() ? std::nullopt : std::optional(c.Platform));
+        const TResult result = Run(QStringList{Ravel} + c.Arguments);
+        const std::string row = c.Arguments.join(u' ').toStdString() + " " + c.Platform.toStdString();
+        EXPECT_EQ(result.ExitCode, c.ExitCode) << row;
+        EXPECT_TRUE(result.Lines.isEmpty()) << row;
+        EXPECT_EQ(result.ErrorLines.value(0), c.FirstErrorLine) << row << "\n" << result.ErrorLines.join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(demo.InstallFolder));
 }
 
 TEST_F(RavelEndToEnd, FromAConsoleShellItWritesTheLinesOfEachMode)
