@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "ChatGenerator.h"
 #include "LineByLineParser.h"
+#include "SampleChats.h"
 #include "Text.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +302,30 @@ TEST(ReadChatText, ReadsEveryFormatFamily)
         }
         EXPECT_TRUE(SameMessages(chat.Messages, ParseLineByLine(QString::fromUtf8(c.text), QStringLiteral("ann"))));
     }
+}
+
+TEST(ReadChatText, ReadingInPartsGivesWhatOneReadingGives)
+{
+    for (const TSampleChat& chat : SampleChats()) {
+        const TParsedChat whole = ReadChatText(chat.Text, QStringLiteral("Ann"), ThisYear, 1);
+        ASSERT_FALSE(whole.Messages.empty()) << chat.Name;
+        for (const std::size_t parts : {2, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << chat.Name << ", " << parts << " parts");
+            const TParsedChat inParts = ReadChatText(chat.Text, QStringLiteral("Ann"), ThisYear, parts);
+            EXPECT_TRUE(SameMessages(inParts.Messages, whole.Messages));
+            EXPECT_EQ(inParts.Format.Original, whole.Format.Original);
+            EXPECT_EQ(inParts.Format.Style, whole.Format.Style);
+            EXPECT_EQ(inParts.Format.Order, whole.Format.Order);
+            EXPECT_EQ(inParts.Health.HeaderLines, whole.Health.HeaderLines);
+            EXPECT_EQ(inParts.Health.NoticesSkipped, whole.Health.NoticesSkipped);
+            EXPECT_EQ(inParts.Health.LinesNotUnderstood, whole.Health.LinesNotUnderstood);
+            EXPECT_EQ(inParts.Health.UnreadableDates, whole.Health.UnreadableDates);
+        }
+    }
+    // Invalid UTF-8 in a late part fails the reading as a whole.
+    QByteArray text = SampleChats()[2].Text;
+    text[text.size() - 5] = '\xFF';
+    EXPECT_THROW(ReadChatText(text, QStringLiteral("Ann"), ThisYear, 4), Platform::Exception);
 }
 
 TEST(ReadChatText, BracketMediaAndSenderNamesLoseTheirMarks)
