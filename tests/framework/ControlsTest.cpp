@@ -34,6 +34,8 @@ public:
         SetBoundsRect(bounds);
     }
     std::optional<TColor> Fill;
+    /// Where Fill goes; the whole control when empty.
+    TRect FillArea;
     int ColorUpdates = 0;
     std::vector<std::uint32_t> Messages;
 
@@ -49,7 +51,7 @@ protected:
         PaintBackground();
         if (Fill) {
             Buffer().Brush().SetColor(*Fill);
-            Buffer().FillRect(AbsoluteRect());
+            Buffer().FillRect(FillArea.IsEmpty() ? AbsoluteRect() : FillArea);
         }
         FXWindowsControl::PaintBuffer();
     }
@@ -129,6 +131,17 @@ TEST(FXWindowsControlBackground, ATransparentControlShowsAndFollowsALowerSibling
     EXPECT_EQ(FrontPixel(*upper, 35, 5), Blue) << "a sibling above is not drawn behind";
 }
 
+TEST(FXWindowsControlBackground, TheParentsPixelsShowWhereTheyAreDespiteItsInnerMargins)
+{
+    TScene scene;
+    scene.Host->Fill = Red;
+    scene.Host->FillArea = Bounds(30, 30, 10, 10);
+    scene.Host->InnerMarginsFill().SetAround(10);
+    auto* child = new TBox(scene.Form, *scene.Host, Bounds(30, 30, 10, 10));
+    scene.Open();
+    EXPECT_EQ(FrontPixel(*child, 5, 5), Red);
+}
+
 TEST(FXWindowsControlBackground, MovingAControlRedrawsTheControlsAboveItsOldPlace)
 {
     TScene scene;
@@ -197,7 +210,7 @@ TEST(FXWindowsControlFocus, TheFocusLineShowsForTheKeyboardAndNotForTheMouse)
     scene.Form.Show();
     const TColor line = ThemeManager->SystemColor->ForeGround();
     const auto lineShows = [&](FXWindowsControl& box) {
-        const QColor edge = Rendered(box).pixelColor(1, 15);
+        const QColor edge = Rendered(box).pixelColor(0, 15);
         return std::abs(edge.red() - Platform::ToQColor(line).red()) < 40;
     };
 
