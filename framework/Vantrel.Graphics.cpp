@@ -1,6 +1,7 @@
 #include "Vantrel.Graphics.h"
 
 #include "DateTime.h"
+#include "ScreenCapture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -278,6 +279,32 @@ void OutlineRect(TCanvas& canvas, const TRect& rect, Platform::TColor color, int
         canvas.RoundRect(outline, corner, corner);
     else
         canvas.Rectangle(outline);
+}
+
+bool CaptureScreen(TBitmap& bitmap, int monitor)
+{
+    const TRect area = Platform::ScreenArea(monitor);
+    const QImage pixels = Platform::CaptureScreenArea(area);
+    bitmap.SetPixelFormat(Platform::TPixelFormat::pf24bit);
+    if (pixels.isNull()) {
+        // Emptied first, so that the resized bitmap holds only new, black pixels.
+        bitmap.SetSize(0, 0);
+        bitmap.SetSize(area.Width(), area.Height());
+        return false;
+    }
+    bitmap.SetImage(pixels);
+    return true;
+}
+
+std::unique_ptr<TBitmap> CaptureWindow(const QString& title)
+{
+    const QImage pixels = Platform::CaptureWindowByTitle(title);
+    if (pixels.isNull())
+        return nullptr;
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(Platform::TPixelFormat::pf24bit);
+    bitmap->SetImage(pixels);
+    return bitmap;
 }
 
 } // namespace Vantrel

@@ -5,9 +5,10 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
-/// Placing pictures in boxes, the framework's text drawer and outlines.
+/// Placing pictures in boxes, the framework's text drawer, outlines and screen captures.
 namespace Vantrel {
 
 using Qor::TDrawMode;
@@ -37,5 +38,13 @@ int FitFontHeight(TCanvas& canvas, const QString& text, int maxWidth, int maxHei
 /// Outlines rect (relative to the canvas origin) with a solid pen, inset by half the pen width so
 /// the whole pen lies inside; rounded with corner size corner when it is above 0.
 void OutlineRect(TCanvas& canvas, const TRect& rect, Platform::TColor color, int corner, int penWidth);
+
+/// Copies the whole desktop (monitor -2), the primary monitor (-1) or monitor index as it shows into
+/// bitmap, which gets the area's size as a 24-bit bitmap. False, with the bitmap left black, where
+/// the window system does not hand out screen pixels.
+bool CaptureScreen(TBitmap& bitmap, int monitor);
+/// A new 24-bit bitmap of the shown top-level window titled title, as it shows; none when no such
+/// window is shown or the window system does not hand out its pixels.
+std::unique_ptr<TBitmap> CaptureWindow(const QString& title);
 
 } // namespace Vantrel

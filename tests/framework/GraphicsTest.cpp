@@ -1,6 +1,9 @@
+#include "ScreenCapture.h"
 #include "Vantrel.Graphics.h"
 
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 using namespace Platform;
 using namespace Vantrel;
@@ -219,4 +222,18 @@ TEST(Graphics, OutlineLiesInsideTheRectangleForEveryPenWidth)
     Surface none;
     OutlineRect(none.Canvas(), Rect(0, 0, 30, 30), clBlue, 0, 0);
     EXPECT_EQ(none.Bitmap.Pixel(0, 0), clWhite);
+}
+
+TEST(Graphics, CapturesFallBackToAPlainBitmapWhereTheWindowSystemRefuses)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+        GTEST_SKIP() << "runs where the window system hands out no pixels";
+    TBitmap bitmap(3, 3);
+    bitmap.SetPixel(1, 1, clWhite);
+    EXPECT_FALSE(CaptureScreen(bitmap, -1));
+    const TRect primary = ScreenArea(PrimaryMonitorIndex);
+    EXPECT_EQ(bitmap.Width(), primary.Width());
+    EXPECT_EQ(bitmap.Height(), primary.Height());
+    EXPECT_EQ(bitmap.Pixel(1, 1), clBlack) << "nothing of the old picture stays";
+    EXPECT_EQ(CaptureWindow(QStringLiteral("No such window")), nullptr);
 }
