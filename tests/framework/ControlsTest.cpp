@@ -1,6 +1,7 @@
 #include "Vantrel.Controls.h"
 
 #include "Form.h"
+#include "Thread.h"
 #include "Vantrel.ThemeManager.h"
 
 #include <QCoreApplication>
@@ -119,7 +120,9 @@ TEST(FXWindowsControlBackground, ATransparentControlShowsAndFollowsALowerSibling
     auto* lower = new TBox(scene.Form, *scene.Host, Bounds(10, 10, 40, 40), Red);
     lower->SetTransparent(false);
     auto* upper = new TBox(scene.Form, *scene.Host, Bounds(30, 10, 40, 40));
+    auto* empty = new TBox(scene.Form, *scene.Host, Bounds(40, 20, 0, 0), White);
     scene.Open();
+    EXPECT_TRUE(empty->FrontBuffer().Empty()) << "an empty control keeps empty buffers";
     EXPECT_EQ(FrontPixel(*upper, 5, 5), Red) << "over the lower sibling";
     EXPECT_EQ(FrontPixel(*upper, 35, 5), Blue) << "over the parent only";
 
@@ -318,4 +321,39 @@ TEST(FXWindowsControlLayout, MarginsFillBecomesThePlatformMargins)
 
     box->InnerMarginsFill().SetAround(2);
     EXPECT_EQ(box->ClientRect(), Platform::Rect(2, 2, 8, 8));
+}
+
+namespace {
+
+/// Fades a control in from a worker that hands every step to the UI thread.
+class TFadeIn : public Platform::TThread {
+public:
+    explicit TFadeIn(FXWindowsControl& control) : FControl(control) {}
+    ~TFadeIn() override { WaitFor(); }
+
+protected:
+    void Execute() override
+    {
+        for (int step = 0; step <= 100 && !Terminated(); step += 10)
+            Synchronize([this, step] { FControl.SetOpacity(static_cast<FXPercent>(step)); });
+    }
+
+private:
+    FXWindowsControl& FControl;
+};
+
+} // namespace
+
+TEST(FXWindowsControlThreads, AWorkerStepsAControlThroughTheUIThreadWhileTheUIThreadWaits)
+{
+    TScene scene;
+    auto* box = new TBox(scene.Form, *scene.Host, Bounds(10, 10, 20, 20), White);
+    box->SetInvisible(true);
+    scene.Open();
+    const auto before = box->LastDraw();
+    TFadeIn fade(*box);
+    fade.Start();
+    fade.WaitFor();
+    EXPECT_EQ(box->Opacity(), 100);
+    EXPECT_GT(box->LastDraw(), before) << "each step redrew on the UI thread";
 }
