@@ -204,15 +204,18 @@ void DrawBitmapGdi(TCanvas& canvas, const TRect& rect, const TBitmap& bitmap, bo
 {
     if (bitmap.Empty() || rect.IsEmpty())
         return;
-    // Qt's raster engine has one smooth filter (bilinear), so both qualities use it.
-    static_cast<void>(highQuality);
-    const QImage source = SourceImage(bitmap);
+    QImage source = SourceImage(bitmap);
+    const QSize targetSize(rect.Width(), rect.Height());
+    // The painter filters bilinearly; high quality first resamples with Qt's averaging scaler,
+    // which keeps detail when shrinking by large factors.
+    if (highQuality && source.size() != targetSize)
+        source = source.scaled(targetSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter& painter = canvas.Painter();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setOpacity(opacity / FullOpacity);
     const QRectF target(rect.Left, rect.Top, rect.Width(), rect.Height());
-    if (tileEdges)
+    if (tileEdges && source.size() != targetSize)
         painter.drawImage(target, WithTiledEdges(source), QRectF(EdgeTile, EdgeTile, source.width(), source.height()));
     else
         painter.drawImage(target, source);
