@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace Vantrel {
 
@@ -51,32 +52,37 @@ std::vector<TRect> Tiles(const TRect& rect, int width, int height)
     return tiles;
 }
 
-/// The platform flags every line shares: trimming, literal "&" and clipping.
-TTextFormat CommonFormat(FXTextFlags flags)
-{
-    TTextFormat format;
-    if (flags.Contains(FXTextFlag::TrimWord))
-        format.Include(TTextFormats::tfWordEllipsis);
-    if (flags.Contains(FXTextFlag::ShowAccelChar))
-        format.Include(TTextFormats::tfShowPrefix);
-    if (flags.Contains(FXTextFlag::NoClip))
-        format.Include(TTextFormats::tfNoClip);
-    if (flags.Contains(FXTextFlag::TrimPath))
-        format.Include(TTextFormats::tfPathEllipsis);
-    if (flags.Contains(FXTextFlag::TrimCutoff))
-        format.Include(TTextFormats::tfEndEllipsis);
-    return format;
-}
+struct TFlagMapping {
+    FXTextFlag Flag;
+    TTextFormats Format;
+};
 
-TTextFormat HorizontalFormat(FXTextFlags flags)
+/// The platform flags every line shares: trimming, literal "&" and clipping.
+constexpr TFlagMapping CommonFlags[] = {
+    {FXTextFlag::TrimWord, TTextFormats::tfWordEllipsis}, {FXTextFlag::ShowAccelChar, TTextFormats::tfShowPrefix},
+    {FXTextFlag::NoClip, TTextFormats::tfNoClip},         {FXTextFlag::TrimPath, TTextFormats::tfPathEllipsis},
+    {FXTextFlag::TrimCutoff, TTextFormats::tfEndEllipsis},
+};
+/// The alignment of each wrapped line.
+constexpr TFlagMapping WrappedLineFlags[] = {
+    {FXTextFlag::Left, TTextFormats::tfLeft},
+    {FXTextFlag::Center, TTextFormats::tfCenter},
+    {FXTextFlag::Right, TTextFormats::tfRight},
+};
+/// The alignment of a single line in its box.
+constexpr TFlagMapping SingleLineFlags[] = {
+    {FXTextFlag::Center, TTextFormats::tfCenter},
+    {FXTextFlag::Right, TTextFormats::tfRight},
+    {FXTextFlag::VerticalCenter, TTextFormats::tfVerticalCenter},
+    {FXTextFlag::Bottom, TTextFormats::tfBottom},
+};
+
+TTextFormat Mapped(FXTextFlags flags, std::span<const TFlagMapping> mappings)
 {
     TTextFormat format;
-    if (flags.Contains(FXTextFlag::Left))
-        format.Include(TTextFormats::tfLeft);
-    if (flags.Contains(FXTextFlag::Center))
-        format.Include(TTextFormats::tfCenter);
-    if (flags.Contains(FXTextFlag::Right))
-        format.Include(TTextFormats::tfRight);
+    for (const TFlagMapping& mapping : mappings)
+        if (flags.Contains(mapping.Flag))
+            format.Include(mapping.Format);
     return format;
 }
 
@@ -181,9 +187,9 @@ void DrawTextFlags(TCanvas& canvas, TRect rect, const QString& text, int margin,
     if (text.isEmpty())
         return;
     const TTextPlacement placement = PlaceText(canvas, rect, text, margin, flags);
-    const TTextFormat common = CommonFormat(flags);
+    const TTextFormat common = Mapped(flags, CommonFlags);
     if (placement.Wrapped) {
-        const TTextFormat format = common + HorizontalFormat(flags);
+        const TTextFormat format = common + Mapped(flags, WrappedLineFlags);
         int y = placement.Top;
         for (qsizetype i = 0; i < placement.Lines.size(); ++i) {
             const int height = placement.LineHeights[static_cast<std::size_t>(i)];
@@ -193,15 +199,7 @@ void DrawTextFlags(TCanvas& canvas, TRect rect, const QString& text, int margin,
         }
         return;
     }
-    TTextFormat format = common + TTextFormat{TTextFormats::tfSingleLine};
-    if (flags.Contains(FXTextFlag::Center))
-        format.Include(TTextFormats::tfCenter);
-    if (flags.Contains(FXTextFlag::Right))
-        format.Include(TTextFormats::tfRight);
-    if (flags.Contains(FXTextFlag::VerticalCenter))
-        format.Include(TTextFormats::tfVerticalCenter);
-    if (flags.Contains(FXTextFlag::Bottom))
-        format.Include(TTextFormats::tfBottom);
+    const TTextFormat format = common + Mapped(flags, SingleLineFlags) + TTextFormat{TTextFormats::tfSingleLine};
     TRect box = placement.Box;
     canvas.TextRect(box, text, format);
 }

@@ -1,5 +1,7 @@
 #include "Vantrel.GDI.h"
 
+#include "../PaintSurface.h"
+
 #include <gtest/gtest.h>
 
 using namespace Platform;
@@ -12,28 +14,12 @@ constexpr std::uint32_t OpaqueRed = 0xFFFF0000;
 constexpr std::uint32_t OpaqueBlue = 0xFF0000FF;
 
 /// A white bitmap to draw on.
-struct Surface {
-    TBitmap Bitmap{Size, Size};
+struct Surface : TPaintSurface {
     Surface()
+        : TPaintSurface(Size)
     {
-        Bitmap.Canvas().Brush().SetColor(clWhite);
-        Bitmap.Canvas().FillRect(Bounds(0, 0, Size, Size));
     }
-    TCanvas& Canvas() { return Bitmap.Canvas(); }
-    TColor At(int x, int y) const { return Bitmap.Pixel(x, y); }
 };
-
-struct PixelCase {
-    const char* What;
-    int X, Y;
-    TColor Expected;
-};
-
-void ExpectPixels(const Surface& surface, const std::vector<PixelCase>& cases)
-{
-    for (const PixelCase& c : cases)
-        EXPECT_EQ(surface.At(c.X, c.Y), c.Expected) << c.What << " at " << c.X << "," << c.Y;
-}
 
 /// Each channel of colour within tolerance of expected.
 void ExpectNear(TColor colour, TColor expected, int tolerance, const char* what)
