@@ -562,3 +562,37 @@ TEST_F(RavelEndToEnd, ARejectedFolderIsLeftInPlaceAndTheRunFails)
         EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/Desktop"))) << row;
     }
 }
+
+TEST_F(RavelEndToEnd, AnElevatedRunKeepsTheFoldersOfTheUserWhoStartedIt)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        GTEST_SKIP() << "needs root and unshare to give the run a password database of its own";
+    // The user who asked for the elevation lives in the sandbox: a password database seen by
+    // this run alone names them, and their own user-dirs.dirs moves their desktop.
+    const QString user = FSandbox.Path(QStringLiteral("starter"));
+    WriteTestFile(FSandbox.Path(QStringLiteral("passwd")),
+                  "root:x:0:0:root:/root:/bin/sh\nstarter:x:4242:4242::" + QFile::encodeName(user) + ":/bin/sh\n");
+    WriteTestFile(user + QStringLiteral("/.config/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    const QString marker = QStringLiteral("/marker.txt");
+    const QString folders[] = {user, user + QStringLiteral("/.local/share"), user + QStringLiteral("/Schreibtisch")};
+    for (const QString& folder : folders)
+        WriteTestFile(folder + marker, "the starter's");
+    FSandbox.Replace("PKEXEC_UID", "4242");
+
+    for (const QString& folder : folders) {
+        const QString report = FSandbox.Path(QStringLiteral("reports/InstallReport.ini"));
+        WriteTestFile(report, "[Report]\nReport Version=1.1.0\n[Application]\nName=Bad\nInstall Path=" + folder.toUtf8()
+                                  + "\n[Installation]\nUser Install=1\n");
+        TStart start;
+        start.FromConsole = true;
+        const TResult result = Run({QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                    QStringLiteral("mount --bind \"$1\" /etc/passwd && shift && exec \"$0\" \"$@\""), Ravel,
+                                    FSandbox.Path(QStringLiteral("passwd")), QStringLiteral("-r"), report, QStringLiteral("-silent")},
+                                   start);
+        if (result.Lines.isEmpty() && result.ExitCode != 1)
+            GTEST_SKIP() << "this machine does not let a test mount a file";
+        EXPECT_EQ(result.ExitCode, 1) << folder.toStdString();
+        EXPECT_EQ(result.Lines.value(result.Lines.size() - 1), QStringLiteral("<!> Error: an error occured")) << folder.toStdString();
+        EXPECT_EQ(FileContent(folder + marker), "the starter's") << folder.toStdString();
+    }
+}
