@@ -5,6 +5,7 @@
 namespace Vantrel {
 
 using Platform::PublishEnumProperty;
+using Platform::PublishObjectProperty;
 using Platform::PublishProperty;
 using Platform::TPersistent;
 using Platform::TPropertyKind;
@@ -158,12 +159,8 @@ const TPropertyList& FXIconSelect::PublishedProperties() const
     static const TPropertyList list(FXPersistent::PublishedProperties(), {
         PublishProperty<FXIconSelect, bool>(QStringLiteral("Enabled"), TPropertyKind::Boolean, &FXIconSelect::Enabled, &FXIconSelect::SetEnabled),
         PublishEnumProperty<FXIconSelect, FXIconType>(QStringLiteral("IconType"), &FXIconSelect::IconType, &FXIconSelect::SetIconType),
-        {QStringLiteral("SelectPicture"), TPropertyKind::Object,
-         [](const TPersistent& o) { return QVariant::fromValue(static_cast<TPersistent*>(&const_cast<FXIconSelect&>(static_cast<const FXIconSelect&>(o)).SelectPicture())); },
-         [](TPersistent& o, const QVariant& v) { if (auto* p = v.value<TPersistent*>()) static_cast<FXIconSelect&>(o).SelectPicture().Assign(*p); }},
-        {QStringLiteral("SelectBitmap"), TPropertyKind::Object,
-         [](const TPersistent& o) { return QVariant::fromValue(static_cast<TPersistent*>(&const_cast<FXIconSelect&>(static_cast<const FXIconSelect&>(o)).SelectBitmap())); },
-         [](TPersistent& o, const QVariant& v) { if (auto* p = v.value<TPersistent*>()) static_cast<FXIconSelect&>(o).SelectBitmap().Assign(*p); }},
+        PublishObjectProperty<FXIconSelect, Platform::TPicture>(QStringLiteral("SelectPicture"), &FXIconSelect::SelectPicture),
+        PublishObjectProperty<FXIconSelect, Platform::TBitmap>(QStringLiteral("SelectBitmap"), &FXIconSelect::SelectBitmap),
         PublishProperty<FXIconSelect, QString>(QStringLiteral("SelectSegoe"), TPropertyKind::String, &FXIconSelect::SelectSegoe, &FXIconSelect::SetSelectSegoe),
         PublishProperty<FXIconSelect, int>(QStringLiteral("SelectImageIndex"), TPropertyKind::Integer, &FXIconSelect::SelectImageIndex, &FXIconSelect::SetSelectImageIndex),
     });

@@ -87,4 +87,18 @@ protected:
     void AssignPublishedProperties(const TPersistent& Source);
 };
 
+/// Accessors for a sub-object property: read as the object, written by assigning to it.
+template <class C, class T>
+TPropertyInfo PublishObjectProperty(const QString& name, T& (C::*getter)())
+{
+    return {name, TPropertyKind::Object,
+            [getter](const TPersistent& o) {
+                return QVariant::fromValue(static_cast<TPersistent*>(&(const_cast<C&>(static_cast<const C&>(o)).*getter)()));
+            },
+            [getter](TPersistent& o, const QVariant& v) {
+                if (auto* source = v.value<TPersistent*>())
+                    (static_cast<C&>(o).*getter)().Assign(*source);
+            }};
+}
+
 } // namespace Platform

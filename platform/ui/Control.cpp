@@ -206,15 +206,9 @@ const TPropertyList& TControl::PublishedProperties() const
         PublishProperty<TControl, TColor>(QStringLiteral("Color"), TPropertyKind::Color, &TControl::Color, &TControl::SetColor),
         PublishProperty<TControl, bool>(QStringLiteral("ParentColor"), TPropertyKind::Boolean, &TControl::ParentColor, &TControl::SetParentColor),
         PublishProperty<TControl, bool>(QStringLiteral("ParentFont"), TPropertyKind::Boolean, &TControl::ParentFont, &TControl::SetParentFont),
-        {QStringLiteral("Margins"), TPropertyKind::Object,
-         [](const TPersistent& o) { return QVariant::fromValue(static_cast<TPersistent*>(&const_cast<TControl&>(static_cast<const TControl&>(o)).Margins())); },
-         [](TPersistent& o, const QVariant& v) { if (auto* p = v.value<TPersistent*>()) static_cast<TControl&>(o).Margins().Assign(*p); }},
-        {QStringLiteral("Constraints"), TPropertyKind::Object,
-         [](const TPersistent& o) { return QVariant::fromValue(static_cast<TPersistent*>(&const_cast<TControl&>(static_cast<const TControl&>(o)).Constraints())); },
-         [](TPersistent& o, const QVariant& v) { if (auto* p = v.value<TPersistent*>()) static_cast<TControl&>(o).Constraints().Assign(*p); }},
-        {QStringLiteral("Font"), TPropertyKind::Object,
-         [](const TPersistent& o) { return QVariant::fromValue(static_cast<TPersistent*>(&const_cast<TControl&>(static_cast<const TControl&>(o)).Font())); },
-         [](TPersistent& o, const QVariant& v) { if (auto* p = v.value<TPersistent*>()) static_cast<TControl&>(o).Font().Assign(*p); }},
+        PublishObjectProperty<TControl, TMargins>(QStringLiteral("Margins"), &TControl::Margins),
+        PublishObjectProperty<TControl, TSizeConstraints>(QStringLiteral("Constraints"), &TControl::Constraints),
+        PublishObjectProperty<TControl, TFont>(QStringLiteral("Font"), &TControl::Font),
     });
     return list;
 }

@@ -75,9 +75,7 @@ const TPropertyList& TWinControl::PublishedProperties() const
     static const TPropertyList list(TControl::PublishedProperties(), {
         PublishProperty<TWinControl, bool>(QStringLiteral("TabStop"), TPropertyKind::Boolean, &TWinControl::TabStop, &TWinControl::SetTabStop),
         PublishProperty<TWinControl, int>(QStringLiteral("TabOrder"), TPropertyKind::Integer, &TWinControl::TabOrder, &TWinControl::SetTabOrder),
-        {QStringLiteral("Padding"), TPropertyKind::Object,
-         [](const TPersistent& o) { return QVariant::fromValue(static_cast<TPersistent*>(&const_cast<TWinControl&>(static_cast<const TWinControl&>(o)).Padding())); },
-         [](TPersistent& o, const QVariant& v) { if (auto* p = v.value<TPersistent*>()) static_cast<TWinControl&>(o).Padding().Assign(*p); }},
+        PublishObjectProperty<TWinControl, TMargins>(QStringLiteral("Padding"), &TWinControl::Padding),
     });
     return list;
 }
