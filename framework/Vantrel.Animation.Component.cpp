@@ -88,18 +88,6 @@ const TPropertyList& FXAnimationController::PublishedProperties() const
     return list;
 }
 
-void FXAnimationController::SetDelayMaxSegment(int value)
-{
-    if (value >= 0)
-        FDelayMaxSegment = value;
-}
-
-void FXAnimationController::SetDuration(float value)
-{
-    if (value >= 0)
-        FDuration = value;
-}
-
 void FXAnimationController::SetSteps(int value)
 {
     if (value >= 0)
@@ -140,9 +128,9 @@ bool FXAnimationController::CanAnimate() const
 
 double FXAnimationController::Percent() const
 {
-    if (FStatus != FXTaskStatus::Running || FTotalStep < 2)
+    if (FStatus != FXTaskStatus::Running || TotalStep() < 2)
         return 1;
-    return static_cast<double>(FStepValue) / (FTotalStep - 1);
+    return static_cast<double>(StepValue()) / (TotalStep() - 1);
 }
 
 void FXAnimationController::Start()
@@ -152,20 +140,17 @@ void FXAnimationController::Start()
     FComponentBased = FComponent != nullptr;
     if (FComponentBased ? !CanAnimate() : FStartFromCurrent)
         return;
-    const FXStepPlan plan = PlanSteps(FSteps, FDuration);
-    FStepValue = 0;
-    FTotalStep = plan.TotalStep;
-    FSleepStep = plan.SleepStep;
+    PlanRun();
 
     RetireWorker();
     TAnimationRun run;
-    run.Kind = FKind;
-    run.Delay = FDelay;
-    run.Inverse = FInverse;
-    run.LatencyAdjust = FLatencyAdjust;
-    run.LatencyCanSkipSteps = FLatencyCanSkipSteps;
+    run.Kind = Kind();
+    run.Delay = Delay();
+    run.Inverse = Inverse();
+    run.LatencyAdjust = LatencyAdjustments();
+    run.LatencyCanSkipSteps = LatencyCanSkipSteps();
     run.ComponentBased = FComponentBased;
-    run.Plan = plan;
+    run.Plan = {TotalStep(), SleepStep()};
     FThread = std::make_unique<TAnimationThread>(this, run);
     FStatus = FXTaskStatus::Running;
     FThread->Start();
@@ -175,7 +160,7 @@ void FXAnimationController::StartInverse()
 {
     if (FStatus != FXTaskStatus::Stopped)
         return;
-    FInverse = !FInverse;
+    SetInverse(!Inverse());
     Start();
 }
 
@@ -293,7 +278,7 @@ void FXAnimationController::ExecuteAnimation(TAnimationThread& Worker)
             },
             .StepCallback = [this, &Worker] {
                 return HandOver(Worker, [this, &Worker] {
-                    FStepValue = Worker.Run.StepValue;
+                    SetStepValue(Worker.Run.StepValue);
                     if (OnStep)
                         OnStep(this, Worker.Run.StepValue, Worker.Run.Plan.TotalStep);
                 });
@@ -306,7 +291,7 @@ void FXAnimationController::ExecuteAnimation(TAnimationThread& Worker)
         if (!HandOver(Worker, [this, &run, &loop] {
                 loop = FLoop;
                 run.LoopDelay = FLoopDelay;
-                run.Delay = FDelay;
+                run.Delay = Delay();
                 if (loop)
                     return;
                 FStatus = FXTaskStatus::Stopped;
@@ -320,8 +305,8 @@ void FXAnimationController::ExecuteAnimation(TAnimationThread& Worker)
             return;
         if (!HandOver(Worker, [this, &run] {
                 if (FLoopInverse)
-                    FInverse = !FInverse;
-                run.Inverse = FInverse;
+                    SetInverse(!Inverse());
+                run.Inverse = Inverse();
                 if (OnLoop)
                     OnLoop(this);
             }))

@@ -76,11 +76,8 @@ private:
 /// curve of Kind, over Duration seconds after Delay seconds. Every step, event and property write runs
 /// on the UI thread; the worker only computes and sleeps. Stop does not wait; freeing the controller
 /// (or its target) ends the worker first.
-class FXAnimationController : public Platform::TComponent {
+class FXAnimationController : public Platform::TComponent, public FXAnimationTiming {
 public:
-    static constexpr float DefaultDuration = 2.0f;
-    static constexpr int DefaultDelayMaxSegment = 2;
-
     explicit FXAnimationController(Platform::TComponent* AOwner);
     ~FXAnimationController() override;
 
@@ -103,23 +100,8 @@ public:
     /// StepValue / (TotalStep - 1) while running, else 1.
     double Percent() const;
 
-    FXAnimationKind Kind() const { return FKind; }
-    void SetKind(FXAnimationKind value) { FKind = value; }
-    float Delay() const { return FDelay; }
-    void SetDelay(float value) { FDelay = value; }
-    int DelayMaxSegment() const { return FDelayMaxSegment; }
-    void SetDelayMaxSegment(int value);
-    float Duration() const { return FDuration; }
-    void SetDuration(float value);
-    bool Inverse() const { return FInverse; }
-    void SetInverse(bool value) { FInverse = value; }
-    /// 0 plans the steps from Duration.
-    int Steps() const { return FSteps; }
+    /// Negative values are ignored.
     void SetSteps(int value);
-    bool LatencyAdjustments() const { return FLatencyAdjust; }
-    void SetLatencyAdjustments(bool value) { FLatencyAdjust = value; }
-    bool LatencyCanSkipSteps() const { return FLatencyCanSkipSteps; }
-    void SetLatencyCanSkipSteps(bool value) { FLatencyCanSkipSteps = value; }
     bool Loop() const { return FLoop; }
     void SetLoop(bool value) { FLoop = value; }
     bool LoopInverse() const { return FLoopInverse; }
@@ -132,9 +114,6 @@ public:
     void SetPropertyName(const QString& value) { FPropertyName = value; }
     Platform::TComponent* Component() const { return FComponent; }
     void SetComponent(Platform::TComponent* value);
-    int StepValue() const { return FStepValue; }
-    int TotalStep() const { return FTotalStep; }
-    int SleepStep() const { return FSleepStep; }
 
     TAniNotifyEvent OnStart;
     TAniNotifyEvent OnFinish;
@@ -167,25 +146,14 @@ private:
     /// Frees finished workers and cancels the current one, keeping it until it ended.
     void RetireWorker();
 
-    FXAnimationKind FKind = FXAnimationKind::Linear;
-    float FDelay = 0;
-    int FDelayMaxSegment = DefaultDelayMaxSegment;
-    float FDuration = DefaultDuration;
-    bool FInverse = false;
-    int FSteps = 0;
     FXTaskStatus FStatus = FXTaskStatus::Stopped;
     bool FComponentBased = false;
-    bool FLatencyAdjust = false;
-    bool FLatencyCanSkipSteps = true;
     bool FLoop = false;
     bool FLoopInverse = false;
     bool FLoopDelay = false;
     bool FStartFromCurrent = false;
     QString FPropertyName;
     Platform::TComponent* FComponent = nullptr;
-    int FStepValue = 0;
-    int FTotalStep = 0;
-    int FSleepStep = 0;
     std::unique_ptr<TAnimationThread> FThread;
     std::vector<std::unique_ptr<TAnimationThread>> FRetired;
 };

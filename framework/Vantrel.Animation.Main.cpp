@@ -134,15 +134,32 @@ bool RunStepLoop(const FXStepLoop& Loop)
     return true;
 }
 
+void FXAnimationTiming::SetDelayMaxSegment(int value)
+{
+    if (value >= 0)
+        FDelayMaxSegment = value;
+}
+
+void FXAnimationTiming::SetDuration(float value)
+{
+    if (value >= 0)
+        FDuration = value;
+}
+
+void FXAnimationTiming::PlanRun()
+{
+    const FXStepPlan plan = PlanSteps(FSteps, FDuration);
+    FStepValue = 0;
+    FTotalStep = plan.TotalStep;
+    FSleepStep = plan.SleepStep;
+}
+
 void FXAsyncAnim::Start()
 {
     if (FStatus != FXTaskStatus::Stopped)
         return;
     FGate.Reset();
-    const FXStepPlan plan = PlanSteps(FSteps, FDuration);
-    FStepValue = 0;
-    FTotalStep = plan.TotalStep;
-    FSleepStep = plan.SleepStep;
+    PlanRun();
     FStatus = FXTaskStatus::Running;
     Run();
     const bool finished = !Canceled();
@@ -180,22 +197,10 @@ void FXAsyncAnim::SetPaused(bool value)
 
 double FXAsyncAnim::Percent() const
 {
-    const int total = FTotalStep;
+    const int total = TotalStep();
     if (FStatus != FXTaskStatus::Running || total == 0)
         return 1;
-    return static_cast<double>(FStepValue) / total;
-}
-
-void FXAsyncAnim::SetDelayMaxSegment(int value)
-{
-    if (value >= 0)
-        FDelayMaxSegment = value;
-}
-
-void FXAsyncAnim::SetDuration(float value)
-{
-    if (value >= 0)
-        FDuration = value;
+    return static_cast<double>(StepValue()) / total;
 }
 
 void FXAsyncAnim::SetSteps(int value)
@@ -207,18 +212,18 @@ void FXAsyncAnim::SetSteps(int value)
 void FXAsyncAnim::Run()
 {
     const auto sleep = [this](int ms) { return FGate.Sleep(ms); };
-    if (!WaitDelay(FDelay, sleep) || Canceled())
+    if (!WaitDelay(Delay(), sleep) || Canceled())
         return;
     if (OnStart)
         OnStart();
     RunStepLoop({
-        .Plan = {FTotalStep, FSleepStep},
-        .LatencyAdjust = FLatencyAdjust,
-        .LatencyCanSkipSteps = FLatencyCanSkipSteps,
+        .Plan = {TotalStep(), SleepStep()},
+        .LatencyAdjust = LatencyAdjustments(),
+        .LatencyCanSkipSteps = LatencyCanSkipSteps(),
         .Canceled = [this] { return Canceled(); },
         .WaitWhilePaused = [this] { return FGate.WaitWhilePaused(); },
         .ComputeStep = [this](int step) {
-            FStepValue = step;
+            SetStepValue(step);
             ComputeStep();
         },
         .StepCallback = [this] {

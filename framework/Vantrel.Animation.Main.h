@@ -54,13 +54,65 @@ struct FXStepLoop {
 /// sleep and may skip the steps that fell into it. False when canceled.
 bool RunStepLoop(const FXStepLoop& Loop);
 
-/// A step animation that runs to its end inside Start, on the calling thread; its callbacks run there
-/// too. Stop (from a callback or another thread) ends the run without OnFinish.
-class FXAsyncAnim {
+/// The timing every step animation shares: its curve, delay, duration, direction and step plan,
+/// and the counters of the current run.
+class FXAnimationTiming {
 public:
     static constexpr float DefaultDuration = 2.0f;
     static constexpr int DefaultDelayMaxSegment = 2;
 
+    FXAnimationKind Kind() const { return FKind; }
+    void SetKind(FXAnimationKind value) { FKind = value; }
+    /// Seconds before the first step.
+    float Delay() const { return FDelay; }
+    void SetDelay(float value) { FDelay = value; }
+    /// Kept for the stored settings; the delay's segments follow from its length.
+    int DelayMaxSegment() const { return FDelayMaxSegment; }
+    void SetDelayMaxSegment(int value);
+    /// Seconds from the first step to the last.
+    float Duration() const { return FDuration; }
+    void SetDuration(float value);
+    /// Runs from the end value back to the start value.
+    bool Inverse() const { return FInverse; }
+    void SetInverse(bool value) { FInverse = value; }
+    /// 0 plans the steps from Duration.
+    int Steps() const { return FSteps; }
+    bool LatencyAdjustments() const { return FLatencyAdjust; }
+    void SetLatencyAdjustments(bool value) { FLatencyAdjust = value; }
+    bool LatencyCanSkipSteps() const { return FLatencyCanSkipSteps; }
+    void SetLatencyCanSkipSteps(bool value) { FLatencyCanSkipSteps = value; }
+    int StepValue() const { return FStepValue; }
+    int TotalStep() const { return FTotalStep; }
+    int SleepStep() const { return FSleepStep; }
+
+protected:
+    ~FXAnimationTiming() = default;
+
+    /// Plans the steps of a new run from Steps and Duration.
+    void PlanRun();
+    /// The step a run has reached (0 to TotalStep - 1).
+    void SetStepValue(int value) { FStepValue = value; }
+
+    int FSteps = 0;
+
+private:
+    FXAnimationKind FKind = FXAnimationKind::Linear;
+    float FDelay = 0;
+    int FDelayMaxSegment = DefaultDelayMaxSegment;
+    float FDuration = DefaultDuration;
+    bool FInverse = false;
+    bool FLatencyAdjust = false;
+    bool FLatencyCanSkipSteps = true;
+    // Read by the thread a run reports to while another one may run it.
+    std::atomic<int> FStepValue = 0;
+    std::atomic<int> FTotalStep = 0;
+    std::atomic<int> FSleepStep = 0;
+};
+
+/// A step animation that runs to its end inside Start, on the calling thread; its callbacks run there
+/// too. Stop (from a callback or another thread) ends the run without OnFinish.
+class FXAsyncAnim : public FXAnimationTiming {
+public:
     FXAsyncAnim() = default;
     virtual ~FXAsyncAnim() = default;
     FXAsyncAnim(const FXAsyncAnim&) = delete;
@@ -83,25 +135,8 @@ public:
     /// The object frees itself after a run that was not stopped (it must come from new).
     bool FreeOnFinish() const { return FFreeOnFinish; }
     void SetFreeOnFinish(bool value) { FFreeOnFinish = value; }
-    FXAnimationKind Kind() const { return FKind; }
-    void SetKind(FXAnimationKind value) { FKind = value; }
-    float Delay() const { return FDelay; }
-    void SetDelay(float value) { FDelay = value; }
-    int DelayMaxSegment() const { return FDelayMaxSegment; }
-    void SetDelayMaxSegment(int value);
-    float Duration() const { return FDuration; }
-    void SetDuration(float value);
-    bool Inverse() const { return FInverse; }
-    void SetInverse(bool value) { FInverse = value; }
-    int Steps() const { return FSteps; }
+    /// Values below 1 are ignored.
     void SetSteps(int value);
-    bool LatencyAdjustments() const { return FLatencyAdjust; }
-    void SetLatencyAdjustments(bool value) { FLatencyAdjust = value; }
-    bool LatencyCanSkipSteps() const { return FLatencyCanSkipSteps; }
-    void SetLatencyCanSkipSteps(bool value) { FLatencyCanSkipSteps = value; }
-    int StepValue() const { return FStepValue; }
-    int TotalStep() const { return FTotalStep; }
-    int SleepStep() const { return FSleepStep; }
 
     std::function<void()> OnStart;
     std::function<void()> OnStep;
@@ -117,18 +152,7 @@ protected:
 
 private:
     bool FFreeOnFinish = false;
-    FXAnimationKind FKind = FXAnimationKind::Linear;
-    float FDelay = 0;
-    int FDelayMaxSegment = DefaultDelayMaxSegment;
-    float FDuration = DefaultDuration;
-    bool FInverse = false;
-    int FSteps = 0;
     std::atomic<FXTaskStatus> FStatus = FXTaskStatus::Stopped;
-    bool FLatencyAdjust = false;
-    bool FLatencyCanSkipSteps = true;
-    std::atomic<int> FStepValue = 0;
-    std::atomic<int> FTotalStep = 0;
-    int FSleepStep = 0;
     TAnimationGate FGate;
 };
 

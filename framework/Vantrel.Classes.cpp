@@ -1,5 +1,8 @@
 #include "Vantrel.Classes.h"
 
+#include "Vantrel.Graphics.h"
+#include "Vantrel.ThemeManager.h"
+
 #include <cmath>
 
 namespace Vantrel {
@@ -234,6 +237,46 @@ void FXIconSelect::SetSelectImageIndex(int Value)
 {
     FImageIndex = Value;
     ChangedWhen(FXIconType::ImageList);
+}
+
+void FXIconSelect::DrawIcon(Platform::TCanvas& Canvas, const Platform::TRect& ARectangle) const
+{
+    switch (FType) {
+    case FXIconType::Image:
+        if (FPicture && FPicture->Graphic())
+            DrawGraphicInRect(Canvas, ARectangle, FPicture->Graphic(), Qor::TDrawMode::CenterFit);
+        break;
+    case FXIconType::BitMap:
+        if (FBitMap)
+            DrawGraphicInRect(Canvas, ARectangle, FBitMap.get(), Qor::TDrawMode::CenterFit);
+        break;
+    case FXIconType::SegoeIcon: {
+        if (FSegoeText.isEmpty())
+            break;
+        Platform::TFont saved;
+        saved.Assign(Canvas.Font());
+        const Platform::TBrushStyle savedBrush = Canvas.Brush().Style();
+        // A filled text background would wipe the glyphs drawn before.
+        Canvas.Brush().SetStyle(Platform::TBrushStyle::bsClear);
+        Canvas.Font().SetName(ThemeManager->IconFont());
+        const QList<uint> glyphs = FSegoeText.toUcs4();
+        const auto glyphText = [](uint glyph) { return QString::fromUcs4(reinterpret_cast<const char32_t*>(&glyph), 1); };
+        FitFontHeight(Canvas, glyphText(glyphs.front()), ARectangle.Width(), ARectangle.Height());
+        // Several glyphs overlay on one spot into one icon.
+        for (const uint glyph : glyphs) {
+            Platform::TRect box = ARectangle;
+            Canvas.TextRect(box, glyphText(glyph),
+                            {Platform::TTextFormats::tfCenter, Platform::TTextFormats::tfVerticalCenter,
+                             Platform::TTextFormats::tfSingleLine});
+        }
+        Canvas.Font().Assign(saved);
+        Canvas.Brush().SetStyle(savedBrush);
+        break;
+    }
+    case FXIconType::ImageList:
+    case FXIconType::None:
+        break;
+    }
 }
 
 void FXIconSelect::FreeUnusedAssets()

@@ -167,6 +167,10 @@ public:
     int SelectImageIndex() const { return FImageIndex; }
     void SetSelectImageIndex(int Value);
 
+    /// Draws the chosen icon into ARectangle: a picture or bitmap fitted and centred; glyphs at the
+    /// largest height at which the first fits, all on one spot, in the canvas font's colour.
+    void DrawIcon(Platform::TCanvas& Canvas, const Platform::TRect& ARectangle) const;
+
     /// Frees the picture unless it is the chosen kind, and the bitmap likewise.
     void FreeUnusedAssets();
 

@@ -18,6 +18,8 @@ QString sysconsole::GetParentProcessName()
 
 bool sysconsole::ConsoleCalled()
 {
+    if (Platform::StandardStreamIsTerminal())
+        return true;
     const QString path = Platform::LowerCase(GetParentProcessName());
     const QString name = path.sliced(path.lastIndexOf(u'/') + 1);
     return !name.isEmpty() && Platform::ConsoleShellNames().contains(name);

@@ -13,7 +13,8 @@ public:
 
     /// Full path of the parent process's executable; empty when it cannot be read.
     static QString GetParentProcessName();
-    /// The parent process is a console shell (tested anew on every call).
+    /// The parent process is a console shell, or standard output or standard error is a
+    /// terminal (tested anew on every call).
     static bool ConsoleCalled();
     /// Connects once; true only on the call that connected. Without force only when
     /// ConsoleCalled.

@@ -3,12 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace Parlix {
 
 namespace {
 
-const QString ExportPrefix = QStringLiteral("WhatsApp Chat with ");
+/// The two ways exports are named: "WhatsApp Chat with NAME" and "WhatsApp Chat - NAME".
+const QString ExportPrefixes[] = {QStringLiteral("WhatsApp Chat with "), QStringLiteral("WhatsApp Chat - ")};
+/// The chat text inside an archive named "WhatsApp Chat - NAME.zip".
+const QString BracketExportText = QStringLiteral("_chat.txt");
 
 /// The name without its last extension ("A.B.zip" gives "A.B").
 QString WithoutExtension(const QString& name)
@@ -17,22 +21,34 @@ QString WithoutExtension(const QString& name)
     return dot < 0 ? name : name.left(dot);
 }
 
+/// The name without the " (1)", " (2)", ... that a browser adds to a second download.
+QString WithoutCopySuffix(const QString& name)
+{
+    static const QRegularExpression copySuffix(QStringLiteral(" \\(\\d+\\)$"));
+    return QString(name).remove(copySuffix);
+}
+
 } // namespace
 
 QString PartnerFromFileName(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    if (!name.startsWith(ExportPrefix))
-        return {};
-    return WithoutExtension(name.mid(ExportPrefix.size()));
+    const QString name = WithoutCopySuffix(WithoutExtension(QFileInfo(path).fileName()));
+    for (const QString& prefix : ExportPrefixes)
+        if (name.startsWith(prefix))
+            return name.mid(prefix.size());
+    return {};
 }
 
 QString FindChatFile(const QString& folder, const QString& archivePath)
 {
     const QDir dir(folder);
-    const QString named = dir.filePath(WithoutExtension(QFileInfo(archivePath).fileName()) + QStringLiteral(".txt"));
-    if (QFileInfo(named).isFile())
-        return named;
+    const QString archiveName = WithoutExtension(QFileInfo(archivePath).fileName());
+    for (const QString& candidate : {archiveName + QStringLiteral(".txt"), WithoutCopySuffix(archiveName) + QStringLiteral(".txt"),
+                                     BracketExportText}) {
+        const QString named = dir.filePath(candidate);
+        if (QFileInfo(named).isFile())
+            return named;
+    }
     const QStringList texts = dir.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden, QDir::Unsorted);
     return texts.isEmpty() ? QString() : dir.filePath(texts.first());
 }

@@ -102,6 +102,11 @@ void OpenChat(TChatState& state, const QString& zipArchive, const TChatUI& ui)
         ui.ShowWarning(QStringLiteral("The chat could not be read. Sorry!"));
     }
     LoadFromDatabaseEx(state, ui);
+    if (!state.ChatLoaded)
+        return;
+    const QStringList doubts = state.Health.Warnings(state.Format, static_cast<std::int64_t>(state.ChatMessages.size()));
+    if (!doubts.isEmpty())
+        ui.ShowWarning(QStringLiteral("The chat was imported, but parts of it may be read wrongly.\n\n") + doubts.join(u"\n\n"));
 }
 
 } // namespace Parlix

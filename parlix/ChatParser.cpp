@@ -3,6 +3,7 @@
 #include "ChatFormat.h"
 #include "Exception.h"
 #include "MappedFile.h"
+#include "Parallel.h"
 #include "Statistics.h"
 #include "StringArena.h"
 #include "Text.h"
@@ -12,8 +13,14 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <numeric>
 #include <string_view>
 
 namespace Parlix {
@@ -331,6 +338,12 @@ constexpr std::size_t ShortestHeader = 11;
 /// The text is validated and released block by block; blocks end after a line feed.
 constexpr std::size_t BlockSize = 1 << 20;
 
+/// True for a line that begins a message or notice under format.
+bool IsHeaderUnder(std::string_view line, const TChatFormat& format)
+{
+    return format.Original ? IsHeaderLine(line) : SplitHeader(line, format).has_value();
+}
+
 /// Called with a range of the text that will not be read again.
 using TReleaseText = std::function<void(const char* begin, const char* end)>;
 
@@ -348,10 +361,10 @@ public:
     /// What the last Parse left out; the counts that follow from the messages are not filled.
     const TParseHealth& Health() const { return FHealth; }
 
-    std::vector<TMessage> Parse(const TReleaseText& release)
+    /// Raises when the text is not valid UTF-8; gives the number of its line breaks, which
+    /// bounds the number of its messages.
+    std::size_t Validate(const TReleaseText& release) const
     {
-        // A first pass validates the text and bounds the number of messages by the number of
-        // line breaks, so the list is reserved once: pages of it that stay unused cost nothing.
         std::size_t lineBreaks = 0;
         ForEachBlock([&](std::string_view block) {
             if (!QByteArrayView(block.data(), static_cast<qsizetype>(block.size())).isValidUtf8())
@@ -360,7 +373,14 @@ public:
             if (release)
                 release(block.data(), block.data() + block.size());
         });
-        FMessages.reserve(lineBreaks + 1);
+        return lineBreaks;
+    }
+
+    /// Parses the validated text into a list with room for `capacity` messages, reserved once:
+    /// pages of it that stay unused cost nothing.
+    std::vector<TMessage> Parse(const TReleaseText& release, std::size_t capacity)
+    {
+        FMessages.reserve(capacity);
 
         const char* pendingBegin = FText.data();
         const char* pendingEnd = FText.data();
@@ -416,10 +436,7 @@ private:
 
     static std::size_t CountLineBreaks(std::string_view text)
     {
-        std::size_t count = 0;
-        for (const char c : text)
-            count += c == '\n' || c == '\r';
-        return count;
+        return static_cast<std::size_t>(std::ranges::count(text, '\n') + std::ranges::count(text, '\r'));
     }
 
     /// Calls visit(begin, end) for every line; a break at the very end gives no extra line.
@@ -446,10 +463,7 @@ private:
         }
     }
 
-    bool IsHeader(std::string_view line) const
-    {
-        return FFormat.Original ? IsHeaderLine(line) : SplitHeader(line, FFormat).has_value();
-    }
+    bool IsHeader(std::string_view line) const { return IsHeaderUnder(line, FFormat); }
 
     /// Non-empty lines of a raw slice of the text.
     static std::int64_t CountTextLines(std::string_view text)
@@ -561,6 +575,88 @@ private:
     std::vector<TMessage> FMessages;
 };
 
+/// The text cut into at most `parts` runs of whole messages. Every run but the first begins
+/// with a header line, so each run gathers its lines as a reading of the whole text would.
+std::vector<std::string_view> CutAtMessages(std::string_view text, std::size_t parts, const TChatFormat& format)
+{
+    const char* const end = text.data() + text.size();
+    std::vector<const char*> cuts{text.data()};
+    for (std::size_t part = 1; part < parts; ++part) {
+        const char* p = std::max(text.data() + text.size() / parts * part, cuts.back());
+        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        p = lf ? static_cast<const char*>(lf) + 1 : end;
+        while (p < end) {
+            const char* lineEnd = std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
+            if (IsHeaderUnder({p, static_cast<std::size_t>(lineEnd - p)}, format))
+                break;
+            p = lineEnd < end ? lineEnd + 1 : end;
+        }
+        if (p > cuts.back() && p < end)
+            cuts.push_back(p);
+    }
+    cuts.push_back(end);
+    std::vector<std::string_view> runs;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+        runs.emplace_back(cuts[i], static_cast<std::size_t>(cuts[i + 1] - cuts[i]));
+    return runs;
+}
+
+/// Reads the text in runs of whole messages side by side and puts their messages end to end.
+TParsedChat ReadInParts(std::string_view text, const QString& chatPartner, int currentYear, const TChatFormat& format,
+                        const TReleaseText& release, std::size_t parts)
+{
+    const std::vector<std::string_view> runs = CutAtMessages(text, parts, format);
+    std::vector<std::unique_ptr<TChatTextParser>> parsers(runs.size());
+    std::vector<std::size_t> lineBreaks(runs.size());
+    Platform::RunInParallel(runs.size(), [&](std::size_t run) {
+        parsers[run] = std::make_unique<TChatTextParser>(runs[run], chatPartner, currentYear, format);
+        lineBreaks[run] = parsers[run]->Validate(release);
+    });
+
+    TParsedChat chat;
+    chat.Format = format;
+    chat.Messages.reserve(std::reduce(lineBreaks.begin(), lineBreaks.end()) + 1);
+    // A run's messages join the list as soon as every run before it has joined. A run starts
+    // only when the run that joins next is at most one run per worker before it, so at most that
+    // many lists wait to join, however unevenly the workers get to run.
+    const std::size_t ahead = Platform::WorkerCount();
+    std::mutex joining;
+    std::condition_variable joined;
+    std::vector<std::optional<std::vector<TMessage>>> finished(runs.size());
+    std::size_t nextToJoin = 0;
+    Platform::RunInParallel(runs.size(), [&](std::size_t run) {
+        {
+            std::unique_lock lock(joining);
+            joined.wait(lock, [&] { return run < nextToJoin + ahead; });
+        }
+        std::vector<TMessage> messages;
+        std::exception_ptr failure;
+        try {
+            messages = parsers[run]->Parse(release, lineBreaks[run] + 1);
+        } catch (...) {
+            failure = std::current_exception(); // the runs after it still join, so none waits forever
+        }
+        {
+            const std::lock_guard lock(joining);
+            finished[run] = std::move(messages);
+            for (; nextToJoin < runs.size() && finished[nextToJoin]; ++nextToJoin) {
+                std::ranges::move(*finished[nextToJoin], std::back_inserter(chat.Messages));
+                finished[nextToJoin].reset();
+            }
+        }
+        joined.notify_all();
+        if (failure)
+            std::rethrow_exception(failure);
+    });
+    for (const auto& parser : parsers) {
+        const TParseHealth& health = parser->Health();
+        chat.Health.HeaderLines += health.HeaderLines;
+        chat.Health.LinesNotUnderstood += health.LinesNotUnderstood;
+        chat.Health.NoticesSkipped += health.NoticesSkipped;
+    }
+    return chat;
+}
+
 /// True when some date of the messages has a day above 12, which only day-first order reads.
 bool ProvesDayFirst(std::span<const TMessage> messages)
 {
@@ -570,25 +666,26 @@ bool ProvesDayFirst(std::span<const TMessage> messages)
     });
 }
 
-TParsedChat ReadChatBytes(QByteArrayView utf8, const QString& chatPartner, int currentYear, const TReleaseText& release)
+/// The number of runs a text is read in: runs of a few megabytes keep the lists of runs that
+/// wait to join small, and a small text is read in one.
+std::size_t PartsFor(qsizetype textBytes)
+{
+    constexpr qsizetype BytesPerPart = 4 << 20;
+    return Platform::WorkerCount() == 1 ? 1 : static_cast<std::size_t>(textBytes / BytesPerPart) + 1;
+}
+
+TParsedChat ReadChatBytes(QByteArrayView utf8, const QString& chatPartner, int currentYear, const TReleaseText& release,
+                          std::size_t parts)
 {
     const std::string_view text(utf8.data(), static_cast<std::size_t>(utf8.size()));
-    TParsedChat chat;
-    {
-        TChatTextParser original(text, chatPartner, currentYear, chat.Format);
-        chat.Messages = original.Parse(release);
-        chat.Health = original.Health();
-    }
+    TParsedChat chat = ReadInParts(text, chatPartner, currentYear, TChatFormat{}, release, parts);
     const bool readWhole = !chat.Messages.empty()
         && std::ranges::none_of(chat.Messages, [](const TMessage& message) { return message.Date == 0; });
     if (!readWhole) {
         const TChatFormat format = InferChatFormat(utf8, currentYear);
         if (!format.Original) {
             chat.Messages = {};
-            chat.Format = format;
-            TChatTextParser parser(text, chatPartner, currentYear, format);
-            chat.Messages = parser.Parse(release);
-            chat.Health = parser.Health();
+            chat = ReadInParts(text, chatPartner, currentYear, format, release, parts);
         }
     }
     if (chat.Format.Original)
@@ -605,7 +702,8 @@ void LoadChatText(TChatState& state, const QString& chatFile)
         TParsedChat chat = ReadChatBytes(text, state.ChatPartner, Platform::CurrentYear(),
                                          [&](const char* begin, const char* end) {
                                              file.Release(begin - file.Bytes().data(), end - file.Bytes().data());
-                                         });
+                                         },
+                                         PartsFor(text.size()));
         state.ChatMessages = std::move(chat.Messages);
         state.Format = chat.Format;
         state.Health = chat.Health;
@@ -694,7 +792,12 @@ std::vector<TMessage> ParseChatText(QByteArrayView utf8, const QString& chatPart
 
 TParsedChat ReadChatText(QByteArrayView utf8, const QString& chatPartner, int currentYear)
 {
-    return ReadChatBytes(utf8, chatPartner, currentYear, {});
+    return ReadChatBytes(utf8, chatPartner, currentYear, {}, PartsFor(utf8.size()));
+}
+
+TParsedChat ReadChatText(QByteArrayView utf8, const QString& chatPartner, int currentYear, std::size_t parts)
+{
+    return ReadChatBytes(utf8, chatPartner, currentYear, {}, std::max<std::size_t>(parts, 1));
 }
 
 std::vector<TConversation> CutConversations(std::span<const TMessage> messages)

@@ -39,7 +39,10 @@ struct TParsedChat {
 /// Reads a chat text (UTF-8, no byte-order mark). A text that the original grammar reads with a
 /// readable date in every message is read so; any other is read in the format inferred from all
 /// of its header lines. Raises when the text is not valid UTF-8.
+/// A large text is read in runs of whole messages side by side.
 TParsedChat ReadChatText(QByteArrayView utf8, const QString& chatPartner, int currentYear);
+/// The same, read in at most `parts` runs; the result is the same for any number of parts.
+TParsedChat ReadChatText(QByteArrayView utf8, const QString& chatPartner, int currentYear, std::size_t parts);
 
 /// The messages of ReadChatText: lines gathered under their header, parsed, and messages
 /// without a sender dropped.

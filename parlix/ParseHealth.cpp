@@ -29,22 +29,27 @@ void TParseHealth::CountMessages(std::span<const TMessage> messages)
 QStringList TParseHealth::Warnings(const TChatFormat& format, std::int64_t messageCount) const
 {
     const QLocale locale = QLocale::c();
-    const auto count = [&](std::int64_t value) { return locale.toString(static_cast<qlonglong>(value)); };
+    // "1 message has", "2 messages have": the count, then the singular or the plural text.
+    const auto counted = [&](std::int64_t value, const char* one, const char* many) {
+        return locale.toString(static_cast<qlonglong>(value)) + u' ' + QString::fromLatin1(value == 1 ? one : many);
+    };
     QStringList warnings;
     if (messageCount > 0 && !format.OrderProven)
         warnings << QStringLiteral("The date order (%1) is a guess: no date in the chat shows whether the day or the month comes first.")
                         .arg(format.Describe());
     if (UnreadableDates > 0)
-        warnings << QStringLiteral("%1 messages have a date that could not be read; they count without a date.")
-                        .arg(count(UnreadableDates));
+        warnings << counted(UnreadableDates, "message has a date that could not be read; it counts without a date.",
+                            "messages have a date that could not be read; they count without a date.");
     if (LinesNotUnderstood > 0)
-        warnings << QStringLiteral("%1 lines could not be understood and were left out.").arg(count(LinesNotUnderstood));
+        warnings << counted(LinesNotUnderstood, "line could not be understood and was left out.",
+                            "lines could not be understood and were left out.");
     if (OutOfOrder > 0)
-        warnings << QStringLiteral("%1 messages are dated earlier than the message before them.").arg(count(OutOfOrder));
+        warnings << counted(OutOfOrder, "message is dated earlier than the message before it.",
+                            "messages are dated earlier than the message before them.");
     if (ExportCap > 0)
         warnings << QStringLiteral("The chat holds %1 messages, the most the messenger exports %2: the export was probably cut short.")
-                        .arg(count(ExportCap), ExportCap == ExportCapWithMedia ? QStringLiteral("with media")
-                                                                              : QStringLiteral("without media"));
+                        .arg(locale.toString(static_cast<qlonglong>(ExportCap)),
+                             ExportCap == ExportCapWithMedia ? QStringLiteral("with media") : QStringLiteral("without media"));
     return warnings;
 }
 

@@ -61,6 +61,12 @@ QString WordAt(const std::vector<QString>& words, std::size_t i)
 class TJsonWriter {
 public:
     void Raw(std::string_view text) { FOut.append(text.data(), static_cast<qsizetype>(text.size())); }
+    void Bool(bool value)
+    {
+        Separate();
+        Raw(value ? "true" : "false");
+        FNeedComma = true;
+    }
 
     void Key(std::string_view key)
     {
@@ -139,6 +145,58 @@ void WriteWords(TJsonWriter& json, std::string_view key, const std::vector<QStri
     for (const QString& word : words)
         json.String(word);
     json.End(']');
+}
+
+QString DateOrderName(TDateOrder order)
+{
+    switch (order) {
+    case TDateOrder::DayMonthYear: return QStringLiteral("day-month-year");
+    case TDateOrder::MonthDayYear: return QStringLiteral("month-day-year");
+    case TDateOrder::YearMonthDay: return QStringLiteral("year-month-day");
+    }
+    return {};
+}
+
+void WriteFormat(TJsonWriter& json, const TChatFormat& format)
+{
+    json.Key("format");
+    json.Begin('{');
+    json.Key("description");
+    json.String(format.Describe());
+    json.Key("original");
+    json.Bool(format.Original);
+    json.Key("style");
+    json.String(format.Style == TLineStyle::Dash ? QStringLiteral("dash") : QStringLiteral("bracket"));
+    json.Key("date_order");
+    json.String(DateOrderName(format.Order));
+    json.Key("date_separator");
+    json.String(QString(QChar(format.DateSeparator)));
+    json.Key("clock");
+    json.String(format.Original ? QStringLiteral("as written") : format.TwelveHour ? QStringLiteral("12-hour") : QStringLiteral("24-hour"));
+    json.Key("order_proven");
+    json.Bool(format.OrderProven);
+    json.End('}');
+}
+
+void WriteHealth(TJsonWriter& json, const TParseHealth& health, const QStringList& warnings)
+{
+    json.Key("health");
+    json.Begin('{');
+    const std::pair<std::string_view, std::int64_t> counts[] = {
+        {"header_lines", health.HeaderLines},         {"unreadable_dates", health.UnreadableDates},
+        {"lines_not_understood", health.LinesNotUnderstood}, {"out_of_order", health.OutOfOrder},
+        {"notices_skipped", health.NoticesSkipped},   {"export_cap", health.ExportCap},
+    };
+    for (const auto& [key, value] : counts) {
+        json.Key(key);
+        json.Value(value);
+    }
+    json.Key("warnings");
+    json.Begin('[');
+    for (const QString& warning : warnings)
+        json.String(warning);
+    json.End(']');
+    json.End('}');
 }
 
 } // namespace
@@ -242,6 +300,20 @@ QString TextReport(const TChatState& state, const QLocale& locale)
             line += FormatPercentage(cell).rightJustified(SlotWidth);
         table.Line(line);
     }
+
+    table.Heading(QStringLiteral("PARSE HEALTH"));
+    const auto figure = [&](const QString& caption, std::int64_t value) {
+        table.Line(caption.leftJustified(CaptionWidth) + FormatCount(value, locale));
+    };
+    table.Line(QStringLiteral("Format").leftJustified(CaptionWidth) + state.Format.Describe()
+               + (state.Format.OrderProven ? QStringLiteral(" (date order proven)") : QStringLiteral(" (date order guessed)")));
+    figure(QStringLiteral("Header lines"), state.Health.HeaderLines);
+    figure(QStringLiteral("Unreadable dates"), state.Health.UnreadableDates);
+    figure(QStringLiteral("Lines not understood"), state.Health.LinesNotUnderstood);
+    figure(QStringLiteral("Out of time order"), state.Health.OutOfOrder);
+    figure(QStringLiteral("Notices skipped"), state.Health.NoticesSkipped);
+    for (const QString& warning : state.Health.Warnings(state.Format, static_cast<std::int64_t>(state.ChatMessages.size())))
+        table.Line(QStringLiteral("Warning: ") + warning);
     return table.Text();
 }
 
@@ -306,6 +378,9 @@ QByteArray JsonReport(const TChatState& state)
         json.End(']');
     }
     json.End(']');
+
+    WriteFormat(json, state.Format);
+    WriteHealth(json, state.Health, state.Health.Warnings(state.Format, static_cast<std::int64_t>(state.ChatMessages.size())));
 
     json.Key("growth");
     json.Begin('[');

@@ -1,14 +1,18 @@
 #include "Statistics.h"
 
 #include "Classifiers.h"
+#include "Parallel.h"
 #include "Qor.ArrayHelpers.h"
 #include "Text.h"
 #include "WordList.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace Parlix {
 
@@ -42,41 +46,80 @@ void BuildGrowthBuckets(TChatState& state)
     }
 }
 
-/// Per-message work: counters, points, words, heat map; whether each message asks something
-/// is kept for the conversation passes.
+/// What the per-message work finds in a run of consecutive messages. Tallies of consecutive runs
+/// merge into the tally of the whole list: every figure is a whole-number sum and the word lists
+/// keep their order of first use, so the result does not depend on how the list was cut.
+struct TMessageTally {
+    TInt64Pair Messages, Points, Words, Characters, Laughs, Apologies, Questions, Exclamations, Smilies, Links,
+        Attachments;
+    std::int64_t ReferencesToMe = 0;
+    std::int64_t ReferencesToThem = 0;
+    std::array<std::array<std::int64_t, HeatMapSlots>, HeatMapDays> HeatMap{};
+    std::vector<TInt64Pair> GrowthPoints; ///< per growth bucket
+    TWordList WordsMe, WordsThem;
+
+    /// Adds the tally of the run that follows this one.
+    void Append(const TMessageTally& next)
+    {
+        for (auto [pair, other] : {std::pair{&Messages, &next.Messages}, {&Points, &next.Points}, {&Words, &next.Words},
+                                   {&Characters, &next.Characters}, {&Laughs, &next.Laughs},
+                                   {&Apologies, &next.Apologies}, {&Questions, &next.Questions},
+                                   {&Exclamations, &next.Exclamations}, {&Smilies, &next.Smilies},
+                                   {&Links, &next.Links}, {&Attachments, &next.Attachments}})
+            *pair = {pair->Me + other->Me, pair->Them + other->Them};
+        ReferencesToMe += next.ReferencesToMe;
+        ReferencesToThem += next.ReferencesToThem;
+        for (std::size_t day = 0; day < HeatMap.size(); ++day)
+            for (std::size_t slot = 0; slot < HeatMap[day].size(); ++slot)
+                HeatMap[day][slot] += next.HeatMap[day][slot];
+        for (std::size_t bucket = 0; bucket < GrowthPoints.size(); ++bucket) {
+            GrowthPoints[bucket].Me += next.GrowthPoints[bucket].Me;
+            GrowthPoints[bucket].Them += next.GrowthPoints[bucket].Them;
+        }
+        WordsMe.Append(next.WordsMe);
+        WordsThem.Append(next.WordsThem);
+    }
+};
+
+/// The growth bucket a message dated `date` lands in when the cursor stands at `bucket`: the
+/// cursor only moves forward, and stops at the last bucket.
+std::size_t AdvanceBucket(std::span<const TGrowthInterval> buckets, TDateTime date, std::size_t bucket)
+{
+    while (date > buckets[bucket].EndDate && bucket + 1 < buckets.size())
+        ++bucket;
+    return bucket;
+}
+
+/// Per-message work on one run of consecutive messages: counters, points, words, heat map;
+/// whether each message asks something is written to asks for the conversation passes.
 class TMessagePass {
 public:
-    explicit TMessagePass(TChatState& state) : FState(state) {}
-
-    void Run()
+    /// firstBucket: where the growth cursor stands when the run begins.
+    TMessagePass(std::span<const TMessage> messages, std::span<const TGrowthInterval> buckets,
+                 std::size_t firstBucket, std::span<std::uint8_t> asks)
+        : FMessages(messages), FBuckets(buckets), FBucket(firstBucket), FAsks(asks)
     {
-        const std::vector<TMessage>& messages = FState.ChatMessages;
-        FAsks.reserve(messages.size());
-        std::size_t bucket = 0;
-        for (const TMessage& message : messages) {
+        FTally.GrowthPoints.resize(buckets.size());
+    }
+
+    TMessageTally Run()
+    {
+        for (std::size_t i = 0; i < FMessages.size(); ++i) {
+            const TMessage& message = FMessages[i];
             const TMessageClass cls = Classify(message);
-            FAsks.push_back(cls.Questions > 0);
-            AddToGrowth(message, cls.Points, bucket);
+            FAsks[i] = cls.Questions > 0;
+            AddToGrowth(message, cls.Points);
             AddCounters(message, cls);
             AddToHeatMap(message.Date);
         }
+        return std::move(FTally);
     }
-
-    /// True when the message holds a question.
-    bool Asks(const TMessage& message) const
-    {
-        return FAsks[static_cast<std::size_t>(&message - FState.ChatMessages.data())];
-    }
-    const TWordList& WordsMe() const { return FWordsMe; }
-    const TWordList& WordsThem() const { return FWordsThem; }
-    std::int64_t ReferencesToMe() const { return FReferencesToMe; }
-    std::int64_t ReferencesToThem() const { return FReferencesToThem; }
 
 private:
     TMessageClass Classify(const TMessage& message)
     {
-        TWordList* words = message.Sender == TSender::Me ? &FWordsMe
-            : message.Sender == TSender::Them            ? &FWordsThem
+        TWordList* words = message.Sender == TSender::Me ? &FTally.WordsMe
+            : message.Sender == TSender::Them            ? &FTally.WordsThem
                                                          : nullptr;
         std::int64_t wordCount = 0;
         TMessageClass cls;
@@ -104,56 +147,126 @@ private:
         return cls;
     }
 
-    void AddToGrowth(const TMessage& message, std::int64_t points, std::size_t& bucket)
+    void AddToGrowth(const TMessage& message, std::int64_t points)
     {
-        std::vector<TGrowthInterval>& buckets = FState.GrowthIntervals;
-        while (message.Date > buckets[bucket].EndDate && bucket + 1 < buckets.size())
-            ++bucket;
-        if (message.Sender == TSender::Me)
-            buckets[bucket].PointsMe += points;
-        else if (message.Sender == TSender::Them)
-            buckets[bucket].PointsThem += points;
+        if (FBuckets.empty())
+            return;
+        FBucket = AdvanceBucket(FBuckets, message.Date, FBucket);
+        FTally.GrowthPoints[FBucket].Add(message.Sender, points);
     }
 
     void AddCounters(const TMessage& message, const TMessageClass& cls)
     {
         const TSender sender = message.Sender;
         if (sender == TSender::Me) {
-            FReferencesToMe += cls.SelfWords;
-            FReferencesToThem += cls.PartnerWords;
+            FTally.ReferencesToMe += cls.SelfWords;
+            FTally.ReferencesToThem += cls.PartnerWords;
         } else if (sender == TSender::Them) {
             // What the partner says about "you" concerns Me.
-            FReferencesToMe += cls.PartnerWords;
-            FReferencesToThem += cls.SelfWords;
+            FTally.ReferencesToMe += cls.PartnerWords;
+            FTally.ReferencesToThem += cls.SelfWords;
         }
-        FState.StatMessages.Add(sender, 1);
-        FState.StatPoints.Add(sender, cls.Points);
-        FState.StatWords.Add(sender, FWordCount);
-        FState.StatCharacters.Add(sender, message.Text.size());
-        FState.StatLaughs.Add(sender, cls.Laughs);
-        FState.StatApologies.Add(sender, cls.Apologies);
-        FState.StatQuestions.Add(sender, cls.Questions);
-        FState.StatEncouragement.Add(sender, cls.Exclamations);
-        FState.StatSmilies.Add(sender, cls.Smilies);
-        FState.StatURLs.Add(sender, cls.Links);
+        FTally.Messages.Add(sender, 1);
+        FTally.Points.Add(sender, cls.Points);
+        FTally.Words.Add(sender, FWordCount);
+        FTally.Characters.Add(sender, message.Text.size());
+        FTally.Laughs.Add(sender, cls.Laughs);
+        FTally.Apologies.Add(sender, cls.Apologies);
+        FTally.Questions.Add(sender, cls.Questions);
+        FTally.Exclamations.Add(sender, cls.Exclamations);
+        FTally.Smilies.Add(sender, cls.Smilies);
+        FTally.Links.Add(sender, cls.Links);
         if (message.Attachment)
-            FState.StatAttachments.Add(sender, 1);
+            FTally.Attachments.Add(sender, 1);
     }
 
     void AddToHeatMap(TDateTime date)
     {
-        FState.WeekHeatMap[static_cast<std::size_t>(Platform::DayOfWeekIndex(date))]
-                          [static_cast<std::size_t>(TimeSlotOfHour(Platform::HourOf(date)))] += 1;
+        ++FTally.HeatMap[static_cast<std::size_t>(Platform::DayOfWeekIndex(date))]
+                        [static_cast<std::size_t>(TimeSlotOfHour(Platform::HourOf(date)))];
     }
 
-    TChatState& FState;
+    const std::span<const TMessage> FMessages;
+    const std::span<const TGrowthInterval> FBuckets;
+    std::size_t FBucket;
+    const std::span<std::uint8_t> FAsks;
+    TMessageTally FTally;
     std::u16string FLower; ///< the current message lower-cased, reused from message to message
-    std::vector<bool> FAsks; ///< per message; the conversation passes need no more than that
-    TWordList FWordsMe, FWordsThem;
     std::int64_t FWordCount = 0;
-    std::int64_t FReferencesToMe = 0;
-    std::int64_t FReferencesToThem = 0;
 };
+
+/// Whether each message of the chat asks something, by its index in ChatMessages.
+class TAsks {
+public:
+    TAsks(const std::vector<TMessage>& messages) : FMessages(messages), FAsks(messages.size()) {}
+
+    bool operator()(const TMessage& message) const
+    {
+        return FAsks[static_cast<std::size_t>(&message - FMessages.data())] != 0;
+    }
+    std::span<std::uint8_t> Range(std::size_t begin, std::size_t end) { return std::span(FAsks).subspan(begin, end - begin); }
+
+private:
+    const std::vector<TMessage>& FMessages;
+    std::vector<std::uint8_t> FAsks; ///< bytes, not bits: runs are written by threads side by side
+};
+
+/// Runs the message pass on `parts` runs of the messages side by side and merges their tallies.
+TMessageTally RunMessagePasses(const TChatState& state, TAsks& asks, std::size_t parts)
+{
+    const std::vector<TMessage>& messages = state.ChatMessages;
+    parts = std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(messages.size(), 1));
+    std::vector<std::size_t> begins(parts + 1);
+    for (std::size_t part = 0; part <= parts; ++part)
+        begins[part] = messages.size() * part / parts;
+
+    // Where the growth cursor stands at the start of each run: a cheap walk over the dates.
+    const std::span<const TGrowthInterval> buckets = state.GrowthIntervals;
+    std::vector<std::size_t> firstBuckets(parts, 0);
+    if (!buckets.empty()) {
+        std::size_t bucket = 0;
+        for (std::size_t part = 1; part < parts; ++part) {
+            for (std::size_t i = begins[part - 1]; i < begins[part]; ++i)
+                bucket = AdvanceBucket(buckets, messages[i].Date, bucket);
+            firstBuckets[part] = bucket;
+        }
+    }
+
+    std::vector<TMessageTally> tallies(parts);
+    Platform::RunInParallel(parts, [&](std::size_t part) {
+        const std::size_t begin = begins[part], end = begins[part + 1];
+        tallies[part] = TMessagePass(std::span(messages).subspan(begin, end - begin), buckets, firstBuckets[part],
+                                     asks.Range(begin, end))
+                            .Run();
+    });
+    for (std::size_t part = 1; part < parts; ++part)
+        tallies.front().Append(tallies[part]);
+    return std::move(tallies.front());
+}
+
+void StoreTally(TChatState& state, const TMessageTally& tally)
+{
+    state.StatMessages = tally.Messages;
+    state.StatPoints = tally.Points;
+    state.StatWords = tally.Words;
+    state.StatCharacters = tally.Characters;
+    state.StatLaughs = tally.Laughs;
+    state.StatApologies = tally.Apologies;
+    state.StatQuestions = tally.Questions;
+    state.StatEncouragement = tally.Exclamations;
+    state.StatSmilies = tally.Smilies;
+    state.StatURLs = tally.Links;
+    state.StatAttachments = tally.Attachments;
+    for (std::size_t bucket = 0; bucket < state.GrowthIntervals.size(); ++bucket) {
+        state.GrowthIntervals[bucket].PointsMe = tally.GrowthPoints[bucket].Me;
+        state.GrowthIntervals[bucket].PointsThem = tally.GrowthPoints[bucket].Them;
+    }
+    // Counting by adding 1.0 to a float gives the count itself up to 2^24, beyond which a
+    // cell is saturated either way.
+    for (std::size_t day = 0; day < tally.HeatMap.size(); ++day)
+        for (std::size_t slot = 0; slot < tally.HeatMap[day].size(); ++slot)
+            state.WeekHeatMap[day][slot] = static_cast<float>(tally.HeatMap[day][slot]);
+}
 
 void ScaleHeatMap(THeatMap& heatMap)
 {
@@ -170,7 +283,7 @@ std::vector<QString> TopWords(const TWordList& words)
         count, [&](std::int32_t i) { return words.Words()[static_cast<std::size_t>(top[static_cast<std::size_t>(i)])]; });
 }
 
-void CountConversations(TChatState& state, const TMessagePass& pass)
+void CountConversations(TChatState& state, const TAsks& asks)
 {
     for (const TConversation& conversation : state.Conversations) {
         const TMessage& first = conversation.Messages.front();
@@ -184,7 +297,7 @@ void CountConversations(TChatState& state, const TMessagePass& pass)
         for (std::size_t i = 0; i + 1 < conversation.Messages.size(); ++i) {
             const TMessage& a = conversation.Messages[i];
             const TMessage& b = conversation.Messages[i + 1];
-            if (a.Sender == b.Sender && pass.Asks(a) && pass.Asks(b))
+            if (a.Sender == b.Sender && asks(a) && asks(b))
                 state.StatDoubleMessages.Add(a.Sender, 1);
         }
         if (conversation.MessageCount() >= LongConversation) {
@@ -199,7 +312,7 @@ void CountConversations(TChatState& state, const TMessagePass& pass)
             else if (ratio <= DominatedRatio)
                 ++state.StatTopContributor.Them;
         }
-        if (pass.Asks(last))
+        if (asks(last))
             state.StatIgnored.Add(last.Sender, 1);
     }
 }
@@ -282,6 +395,12 @@ int TimeSlotOfHour(int hour)
 
 void AnalizeDatabase(TChatState& state)
 {
+    constexpr std::size_t MessagesPerPart = 20'000; // below this a thread costs more than it saves
+    AnalizeDatabase(state, std::min(Platform::WorkerCount(), state.ChatMessages.size() / MessagesPerPart + 1));
+}
+
+void AnalizeDatabase(TChatState& state, std::size_t parts)
+{
     ResetResults(state);
     if (!state.ChatMessages.empty()) {
         state.FirstDate = state.ChatMessages.front().Date;
@@ -289,21 +408,22 @@ void AnalizeDatabase(TChatState& state)
         BuildGrowthBuckets(state);
     }
 
-    TMessagePass pass(state);
-    pass.Run();
+    TAsks asks(state.ChatMessages);
+    const TMessageTally tally = RunMessagePasses(state, asks, parts);
+    StoreTally(state, tally);
     ScaleHeatMap(state.WeekHeatMap);
 
-    state.StatUniqueWords = {static_cast<std::int64_t>(pass.WordsMe().Size()),
-                             static_cast<std::int64_t>(pass.WordsThem().Size())};
-    state.TopWordsMe = TopWords(pass.WordsMe());
-    state.TopWordsThem = TopWords(pass.WordsThem());
+    state.StatUniqueWords = {static_cast<std::int64_t>(tally.WordsMe.Size()),
+                             static_cast<std::int64_t>(tally.WordsThem.Size())};
+    state.TopWordsMe = TopWords(tally.WordsMe);
+    state.TopWordsThem = TopWords(tally.WordsThem);
 
-    CountConversations(state, pass);
+    CountConversations(state, asks);
     MeasureResponses(state);
 
-    const std::int64_t references = pass.ReferencesToMe() + pass.ReferencesToThem();
+    const std::int64_t references = tally.ReferencesToMe + tally.ReferencesToThem;
     state.StatChatFocus = references != 0
-        ? static_cast<float>(static_cast<double>(pass.ReferencesToMe()) / static_cast<double>(references))
+        ? static_cast<float>(static_cast<double>(tally.ReferencesToMe) / static_cast<double>(references))
         : NeutralFocus;
 }
 

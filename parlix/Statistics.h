@@ -6,7 +6,11 @@ namespace Parlix {
 
 /// Recomputes every statistic of the loaded chat (ChatMessages and the Conversations cut from
 /// them): period, growth buckets, heat map and the whole result set.
+/// Large chats are cut into runs of messages that are analysed side by side.
 void AnalizeDatabase(TChatState& state);
+/// The same with the messages cut into `parts` runs (at most one per message); every result
+/// is the same for any number of parts.
+void AnalizeDatabase(TChatState& state, std::size_t parts);
 
 /// Whole seconds between two instants, from their millisecond counts.
 std::int64_t WholeSecondsBetween(TDateTime a, TDateTime b);

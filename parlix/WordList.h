@@ -15,6 +15,9 @@ class TWordList {
 public:
     /// Adds a word that is already lower-cased.
     void AddLowerCased(QStringView word);
+    /// Adds the words of a list built from the text that follows this list's text, as if they
+    /// had been added here one by one.
+    void Append(const TWordList& next);
 
     const std::vector<QString>& Words() const { return FWords; }
     const std::vector<std::int64_t>& Counts() const { return FCounts; }
@@ -23,7 +26,10 @@ public:
 private:
     static constexpr qsizetype CountedLength = 5;
 
-    void Grow();
+    /// Makes room for one more word.
+    void Reserve();
+    /// The slot of word: holding its index + 1, or 0 when the word is not in the list.
+    std::uint32_t& SlotOf(QStringView word, std::uint64_t hash);
 
     std::vector<QString> FWords;
     std::vector<std::int64_t> FCounts;

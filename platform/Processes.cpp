@@ -156,6 +156,11 @@ QString ParentProcessPath()
     return ProcessExecutablePath(static_cast<std::int32_t>(::getppid()));
 }
 
+bool StandardStreamIsTerminal()
+{
+    return ::isatty(STDOUT_FILENO) == 1 || ::isatty(STDERR_FILENO) == 1;
+}
+
 const QStringList& ConsoleShellNames()
 {
     static const QStringList names = {

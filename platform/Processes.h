@@ -35,6 +35,9 @@ bool ForceProcessEnd(std::int32_t pid);
 /// Executable path of the process that started this one; empty when it cannot be read.
 QString ParentProcessPath();
 
+/// Whether standard output or standard error is a terminal, which counts as a console.
+bool StandardStreamIsTerminal();
+
 /// File names of the shells that count as a console.
 const QStringList& ConsoleShellNames();
 

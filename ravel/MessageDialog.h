@@ -2,19 +2,37 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace Platform {
+class TApplication;
+}
+
 namespace Ravel {
 
 /// The window side of the uninstaller's messages: a modal message box with one OK button.
 /// The application object is made on first use, so runs without a dialog need no display.
+/// Only one object may exist: Qt wants one application object.
+/// Where no display can be opened (a service, a package hook, ssh, an offscreen run), nobody
+/// could answer a dialog: the text goes to standard error instead, one line per line.
 class TMessageDialog {
 public:
-    TMessageDialog(int& argc, char** argv) : FArgc(argc), FArgv(argv) {}
+    /// argc and argv must outlive the object, as Qt's application object keeps them.
+    TMessageDialog(int& argc, char** argv);
+    ~TMessageDialog();
+    TMessageDialog(const TMessageDialog&) = delete;
+    TMessageDialog& operator=(const TMessageDialog&) = delete;
 
     void Show(const QString& Title, const QString& Text);
 
 private:
+    /// Makes the application object once; false when it cannot show a window to anyone.
+    bool ApplicationShowsWindows();
+
     int& FArgc;
     char** FArgv;
+    /// Made on first use; goes before main() returns, while Qt is still whole.
+    std::unique_ptr<Platform::TApplication> FApplication;
 };
 
 } // namespace Ravel

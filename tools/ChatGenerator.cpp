@@ -93,6 +93,57 @@ constexpr std::array MediaKinds {
     TMediaKind { "DOC", "pdf", 7, false, "%PDF-1.4\n%%EOF\n"sv },
 };
 
+// ---------------------------------------------------------------------------------------------
+// Header shapes of the format families
+
+enum class TDateOrder : std::uint8_t { DayMonthYear, MonthDayYear, YearMonthDay };
+enum class TClock : std::uint8_t { FromOptions, Twelve, TwentyFour };
+
+struct TFamilyShape {
+    TChatFormatFamily Family;
+    const char* Name;
+    bool Bracket;
+    TDateOrder Order;
+    std::string_view DateSeparator;
+    bool DateEndsWithDot; ///< a "." after the last number of the date
+    int NumberWidth;      ///< digits of day and month, zero-padded
+    bool FourDigitYear;
+    std::string_view AfterDate;
+    TClock Clock;
+    std::string_view Am, Pm;
+    bool MarkerFirst;
+    const char* MarkerGap; ///< between time and marker; nullptr: as NarrowSpaceBeforeMarker says
+    char TimeSeparator;
+    bool Seconds;
+    bool TrailingDot;
+};
+
+using enum TChatFormatFamily;
+constexpr TFamilyShape FamilyShapes[] = {
+    {Original, "original", false, TDateOrder::DayMonthYear, "/", false, 2, true, ", ", TClock::FromOptions, "AM", "PM", false, nullptr, ':', false, false},
+    {MonthFirst, "month-first", false, TDateOrder::MonthDayYear, "/", false, 1, false, ", ", TClock::Twelve, "AM", "PM", false, nullptr, ':', false, false},
+    {Dotted, "dotted", false, TDateOrder::DayMonthYear, ".", false, 2, false, ", ", TClock::TwentyFour, {}, {}, false, nullptr, ':', false, false},
+    {DashedNoComma, "dashed", false, TDateOrder::DayMonthYear, "-", false, 2, true, " ", TClock::TwentyFour, {}, {}, false, nullptr, ':', false, false},
+    {YearFirst, "year-first", false, TDateOrder::YearMonthDay, "-", false, 2, true, " ", TClock::TwentyFour, {}, {}, false, nullptr, ':', false, false},
+    {Korean, "korean", false, TDateOrder::YearMonthDay, ". ", true, 1, true, " ", TClock::Twelve, "\uC624\uC804", "\uC624\uD6C4", true, " ", ':', false, false},
+    {Chinese, "chinese", false, TDateOrder::YearMonthDay, "/", false, 1, true, " ", TClock::Twelve, "\u4E0A\u5348", "\u4E0B\u5348", true, "", ':', false, false},
+    {Spanish, "spanish", false, TDateOrder::DayMonthYear, "/", false, 1, false, ", ", TClock::Twelve, "a.\u00A0m.", "p.\u00A0m.", false, "\u00A0", ':', false, false},
+    {DottedTime, "dotted-time", false, TDateOrder::DayMonthYear, "-", false, 2, true, " ", TClock::TwentyFour, {}, {}, false, nullptr, '.', false, true},
+    {Bracket, "bracket", true, TDateOrder::DayMonthYear, "/", false, 2, true, ", ", TClock::FromOptions, "AM", "PM", false, nullptr, ':', true, false},
+    {BracketMonthFirst, "bracket-month-first", true, TDateOrder::MonthDayYear, "/", false, 1, false, ", ", TClock::Twelve, "AM", "PM", false, nullptr, ':', true, false},
+    {BracketDotted, "bracket-dotted", true, TDateOrder::DayMonthYear, ".", false, 2, false, " ", TClock::TwentyFour, {}, {}, false, nullptr, ':', true, false},
+};
+
+const TFamilyShape& ShapeOf(TChatFormatFamily family)
+{
+    return *std::ranges::find(FamilyShapes, family, &TFamilyShape::Family);
+}
+
+/// The mark bracket-style exports put before the texts of notices and media lines.
+constexpr std::string_view LeftToRightMark = "\u200E";
+/// Their media lines, in place of "<Media omitted>".
+constexpr std::array BracketMediaLines{"image omitted"sv, "video omitted"sv, "audio omitted"sv, "sticker omitted"sv, "GIF omitted"sv};
+
 /// Message kinds other than plain text, with their chance in percent.
 constexpr int MediaOmittedPercent = 3;
 constexpr int AttachmentPercent = 3;
@@ -122,6 +173,7 @@ void CheckOptions(const TChatOptions& options)
     if (options.OwnNames.isEmpty())
         throw Platform::Exception(QStringLiteral("At least one own name is needed."));
     CheckName(options.Partner, QStringLiteral("partner"));
+
     for (const QString& name : options.OwnNames)
         CheckName(name, QStringLiteral("own"));
     if (options.Group) {
@@ -180,6 +232,8 @@ private:
     void WriteNotice(const QByteArray& text);
     void WriteHeader(int speaker);
     void WriteDateTime();
+    void WriteShapedDateTime(const QDate& date, int minuteOfDay, bool monthFirst);
+    void WriteLineStart(std::string_view name);
     void WriteMessageBody(int speaker);
     void WriteTextMessage();
     void WriteSentence();
@@ -206,6 +260,8 @@ private:
 
     QDate FMediaDate;
     int FMediaCounter = 0;
+    const TFamilyShape& FShape;
+    int FOmittedCount = 0;
 };
 
 TChatWriter::TChatWriter(const TChatOptions& options)
@@ -217,6 +273,7 @@ TChatWriter::TChatWriter(const TChatOptions& options)
     , FMembers(options.Group ? ToUtf8(options.GroupMembers) : QList<QByteArray>())
     , FSpeakerCount(2 + static_cast<int>(FMembers.size()))
     , FTypicalConversation(std::max(ShortestTypicalConversation, options.MessageCount / ConversationsInBigChats))
+    , FShape(ShapeOf(options.Format))
 {
 }
 
@@ -341,17 +398,32 @@ void TChatWriter::WriteOccasionalNotice()
 
 void TChatWriter::WriteNotice(const QByteArray& text)
 {
-    WriteDateTime();
-    FChat.Text += " - ";
+    if (FShape.Bracket) {
+        // Bracket-style notices stand under the chat's name, their text after a mark.
+        Append(FChat.Text, LeftToRightMark);
+        WriteLineStart(std::string_view(FPartner.constData(), static_cast<std::size_t>(FPartner.size())));
+        Append(FChat.Text, LeftToRightMark);
+    } else {
+        WriteDateTime();
+        FChat.Text += " - ";
+    }
     FChat.Text += text;
     FChat.Text += '\n';
 }
 
 void TChatWriter::WriteHeader(int speaker)
 {
+    const QByteArray& name = speaker == Me ? FOwnName : speaker == Partner ? FPartner : FMembers[speaker - 2];
+    WriteLineStart(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+}
+
+void TChatWriter::WriteLineStart(std::string_view name)
+{
+    if (FShape.Bracket)
+        FChat.Text += '[';
     WriteDateTime();
-    FChat.Text += " - ";
-    FChat.Text += speaker == Me ? FOwnName : speaker == Partner ? FPartner : FMembers[speaker - 2];
+    FChat.Text += FShape.Bracket ? "] " : " - ";
+    Append(FChat.Text, name);
     FChat.Text += ": ";
 }
 
@@ -361,6 +433,10 @@ void TChatWriter::WriteDateTime()
     const int minuteOfDay = static_cast<int>(FMinute % MinutesPerDay);
     const int hour = minuteOfDay / 60;
     const bool monthFirst = date.day() > 12 && FDateRandom.Chance(FOptions.UnreadableDateRate);
+    if (FShape.Family != Original) {
+        WriteShapedDateTime(date, minuteOfDay, monthFirst);
+        return;
+    }
     const int first = monthFirst ? date.month() : date.day();
     const int second = monthFirst ? date.day() : date.month();
     QByteArray& out = FChat.Text;
@@ -389,19 +465,73 @@ void TChatWriter::WriteDateTime()
     }
 }
 
+void TChatWriter::WriteShapedDateTime(const QDate& date, int minuteOfDay, bool monthFirst)
+{
+    QByteArray& out = FChat.Text;
+    const int day = monthFirst ? date.month() : date.day();
+    const int month = monthFirst ? date.day() : date.month();
+    const int year = FShape.FourDigitYear ? date.year() : date.year() % 100;
+    const int yearWidth = FShape.FourDigitYear ? 4 : 2;
+    const std::array<std::pair<int, int>, 3> numbers
+        = FShape.Order == TDateOrder::DayMonthYear   ? std::array{std::pair{day, FShape.NumberWidth}, std::pair{month, FShape.NumberWidth}, std::pair{year, yearWidth}}
+        : FShape.Order == TDateOrder::MonthDayYear ? std::array{std::pair{month, FShape.NumberWidth}, std::pair{day, FShape.NumberWidth}, std::pair{year, yearWidth}}
+                                                    : std::array{std::pair{year, yearWidth}, std::pair{month, FShape.NumberWidth}, std::pair{day, FShape.NumberWidth}};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            Append(out, FShape.DateSeparator);
+        AppendNumber(out, numbers[i].first, numbers[i].second);
+    }
+    if (FShape.DateEndsWithDot)
+        out += '.';
+    Append(out, FShape.AfterDate);
+
+    const bool twelveHour = FShape.Clock == TClock::Twelve || (FShape.Clock == TClock::FromOptions && FTwelveHour);
+    const int hour = minuteOfDay / 60;
+    const std::string_view marker = hour < 12 ? FShape.Am : FShape.Pm;
+    const std::string_view gap = FShape.MarkerGap ? std::string_view(FShape.MarkerGap)
+                                                  : FOptions.NarrowSpaceBeforeMarker ? "\u202F"sv : " "sv;
+    if (twelveHour && FShape.MarkerFirst) {
+        Append(out, marker);
+        Append(out, gap);
+    }
+    AppendNumber(out, twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour, twelveHour ? 1 : 2);
+    out += FShape.TimeSeparator;
+    AppendNumber(out, minuteOfDay % 60, 2);
+    if (FShape.Seconds) {
+        out += FShape.TimeSeparator;
+        AppendNumber(out, 0, 2);
+    }
+    if (FShape.TrailingDot)
+        out += '.';
+    if (twelveHour && !FShape.MarkerFirst) {
+        Append(out, gap);
+        Append(out, marker);
+    }
+}
+
 void TChatWriter::WriteMessageBody(int speaker)
 {
     int roll = FRandom.Below(100);
-    if ((roll -= MediaOmittedPercent) < 0)
-        Append(FChat.Text, MediaOmitted);
-    else if ((roll -= AttachmentPercent) < 0)
+    // Bracket-style texts are drawn without the random stream, so every family holds the same chat.
+    if ((roll -= MediaOmittedPercent) < 0) {
+        if (FShape.Bracket) {
+            Append(FChat.Text, LeftToRightMark);
+            Append(FChat.Text, BracketMediaLines[static_cast<std::size_t>(FOmittedCount++) % BracketMediaLines.size()]);
+        } else {
+            Append(FChat.Text, MediaOmitted);
+        }
+    } else if ((roll -= AttachmentPercent) < 0) {
         WriteAttachment();
-    else if ((roll -= DeletedPercent) < 0)
+    } else if ((roll -= DeletedPercent) < 0) {
+        if (FShape.Bracket)
+            Append(FChat.Text, LeftToRightMark);
         FChat.Text += speaker == Me ? "You deleted this message" : "This message was deleted";
-    else if ((roll -= LinkPercent) < 0)
+    }
+    else if ((roll -= LinkPercent) < 0) {
         WriteLink();
-    else
+    } else {
         WriteTextMessage();
+    }
 }
 
 void TChatWriter::WriteTextMessage()
@@ -490,8 +620,13 @@ void TChatWriter::WriteAttachment()
     Append(name, kind->Extension);
 
     FChat.MediaFiles.append(QString::fromUtf8(name));
-    FChat.Text += name;
-    Append(FChat.Text, FileAttached);
+    if (FShape.Bracket) {
+        Append(FChat.Text, LeftToRightMark);
+        FChat.Text += "<attached: " + name + '>';
+    } else {
+        FChat.Text += name;
+        Append(FChat.Text, FileAttached);
+    }
     if (kind->MayHaveCaption && FRandom.Chance(0.5)) {
         FChat.Text += '\n';
         WriteSentence();
@@ -591,9 +726,21 @@ TGeneratedChat GenerateChat(const TChatOptions& options)
     return TChatWriter(options).Write();
 }
 
-QString ChatFileName(const QString& partner, const QString& extension)
+std::span<const TChatFormatFamilyName> FormatFamilies()
 {
-    return QStringLiteral("WhatsApp Chat with ") + partner + extension;
+    static const auto names = [] {
+        std::array<TChatFormatFamilyName, std::size(FamilyShapes)> result{};
+        for (std::size_t i = 0; i < result.size(); ++i)
+            result[i] = {FamilyShapes[i].Family, FamilyShapes[i].Name};
+        return result;
+    }();
+    return names;
+}
+
+QString ChatFileName(const QString& partner, const QString& extension, TChatFormatFamily family)
+{
+    return (ShapeOf(family).Bracket ? QStringLiteral("WhatsApp Chat - ") : QStringLiteral("WhatsApp Chat with ")) + partner
+        + extension;
 }
 
 void WriteChatText(const TChatOptions& options, const QString& path)
@@ -610,7 +757,8 @@ void WriteChatArchive(const TChatOptions& options, const QString& path)
     // The stamp is cosmetic; a DOS date holds only the years 1980 to 2107.
     const QDate stamp = std::clamp(options.StartDate, QDate(1980, 1, 1), QDate(2107, 12, 31));
     TZipWriter archive(path);
-    archive.Add(ChatFileName(options.Partner, QStringLiteral(".txt")), std::move(chat.Text), ZIP_CM_DEFLATE, stamp);
+    const QString textName = ShapeOf(options.Format).Bracket ? QStringLiteral("_chat.txt") : ChatFileName(options.Partner, QStringLiteral(".txt"));
+    archive.Add(textName, std::move(chat.Text), ZIP_CM_DEFLATE, stamp);
     for (const QString& name : chat.MediaFiles) {
         const std::string_view content = MediaContent(name);
         archive.Add(name, QByteArray(content.data(), static_cast<qsizetype>(content.size())), ZIP_CM_STORE, stamp);

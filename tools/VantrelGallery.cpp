@@ -4,6 +4,7 @@
 #include "Vantrel.Animation.Main.h"
 #include "Vantrel.Animations.h"
 #include "Vantrel.Colors.h"
+#include "Vantrel.ThemeManager.h"
 
 #include <QPolygon>
 
@@ -78,12 +79,6 @@ const std::array<QString, 9> KindNames = {
     QStringLiteral("Spring"), QStringLiteral("Sinus"), QStringLiteral("SinusArc"), QStringLiteral("Wobbly"),
     QStringLiteral("Pulse"),
 };
-
-/// The colours the gallery draws with in one theme: the form's own colour set.
-FXCompleteColorSet ThemeColors(bool dark)
-{
-    return FXCompleteColorSet(FXCompleteColorSets(), dark);
-}
 
 void SetFont(TCanvas& canvas, int size, bool bold, TColor color)
 {
@@ -244,35 +239,43 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
     ApplyTheme();
 }
 
+bool TGalleryForm::DarkTheme() const
+{
+    return ThemeManager->DarkTheme();
+}
+
 void TGalleryForm::SetDarkTheme(bool value)
 {
-    if (value == FDarkTheme)
-        return;
-    FDarkTheme = value;
+    // The theme manager hands the change to every open form, this one included.
+    ThemeManager->SetDarkThemeMode(value ? FXDarkSetting::ForceDark : FXDarkSetting::ForceLight);
+}
+
+void TGalleryForm::UpdateTheme(bool)
+{
     ApplyTheme();
 }
 
 void TGalleryForm::ApplyTheme()
 {
-    const FXCompleteColorSet colors = ThemeColors(FDarkTheme);
-    SetColor(colors.BackGround());
-    ThemeSwitch->SetCaption(FDarkTheme ? QStringLiteral("Light theme") : QStringLiteral("Dark theme"));
+    SetColor(ThemeManager->SystemColor->BackGround());
+    ThemeSwitch->SetCaption(DarkTheme() ? QStringLiteral("Light theme") : QStringLiteral("Dark theme"));
     Board->Invalidate();
 }
 
 void TGalleryForm::ThemeSwitchClick(TComponent*)
 {
-    SetDarkTheme(!FDarkTheme);
+    SetDarkTheme(!DarkTheme());
 }
 
 void TGalleryForm::BoardPaint(TComponent*)
 {
     TCanvas& canvas = Board->Canvas();
-    const FXCompleteColorSet colors = ThemeColors(FDarkTheme);
+    const FXCompleteColorSet& colors = *ThemeManager->SystemColor;
+    const bool dark = DarkTheme();
     SetFont(canvas, TitleSize, true, colors.ForeGround());
     WriteText(canvas, Margin, Margin - 6, Title);
     int top = TitleHeight;
-    top = PaintColorSets(canvas, top, FDarkTheme, colors) + SectionGap;
+    top = PaintColorSets(canvas, top, dark, colors) + SectionGap;
     top = PaintEasingCurves(canvas, top, colors) + SectionGap;
     PaintAnimationKinds(canvas, top, colors);
 }

@@ -3,20 +3,23 @@
 #include "Button.h"
 #include "Form.h"
 #include "PaintBox.h"
+#include "Vantrel.Types.h"
 
 namespace Vantrel {
 
 /// The framework's state at a glance: the colour sets, the easing curves and the animation kinds,
-/// drawn in the light or the dark theme on the theme's form background. The button at the top
-/// switches the theme.
-class TGalleryForm : public Platform::TForm {
+/// drawn in the theme manager's theme on its form background; it follows every theme change. The
+/// button at the top forces the other theme.
+class TGalleryForm : public Platform::TForm, public IFXComponent {
 public:
     explicit TGalleryForm(Platform::TComponent* AOwner);
 
     QString ClassName() const override { return QStringLiteral("TGalleryForm"); }
 
-    bool DarkTheme() const { return FDarkTheme; }
+    bool DarkTheme() const;
+    /// Forces the theme manager's theme.
     void SetDarkTheme(bool value);
+    void UpdateTheme(bool UpdateChildren) override;
 
     Platform::TButton* ThemeSwitch;
     Platform::TPaintBox* Board;
@@ -25,8 +28,6 @@ private:
     void ThemeSwitchClick(Platform::TComponent* Sender);
     void BoardPaint(Platform::TComponent* Sender);
     void ApplyTheme();
-
-    bool FDarkTheme = false;
 };
 
 } // namespace Vantrel

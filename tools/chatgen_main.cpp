@@ -27,13 +27,35 @@ struct TRequest {
     throw std::runtime_error(message.toStdString());
 }
 
+QStringList FormatNames()
+{
+    QStringList names;
+    for (const Tools::TChatFormatFamilyName& family : Tools::FormatFamilies())
+        names << QString::fromLatin1(family.Name);
+    return names;
+}
+
+QString FormatHelp()
+{
+    return QStringLiteral("Shape of the header lines, one of: %1 (default original).").arg(FormatNames().join(QStringLiteral(", ")));
+}
+
+std::optional<Tools::TChatFormatFamily> ParseFormatFamily(const QString& text)
+{
+    for (const Tools::TChatFormatFamilyName& family : Tools::FormatFamilies())
+        if (text == QLatin1String(family.Name))
+            return family.Family;
+    return std::nullopt;
+}
+
 void AddOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(QStringLiteral(
         "Writes a synthetic chat export; the same options always give the same chat text.\n"
         "With --zip (the default) and a folder as --out, the archive is named\n"
         "\"WhatsApp Chat with NAME.zip\" and holds \"WhatsApp Chat with NAME.txt\" plus the\n"
-        "attached files it names; with --txt and a folder, \"WhatsApp Chat with NAME.txt\"."));
+        "attached files it names; with --txt and a folder, \"WhatsApp Chat with NAME.txt\".\n"
+        "Bracket-style formats name them \"WhatsApp Chat - NAME\" and the text \"_chat.txt\"."));
     parser.addHelpOption();
     parser.addOptions({
         { QStringLiteral("messages"), QStringLiteral("Number of messages with a sender (default 400)."), QStringLiteral("N") },
@@ -42,6 +64,7 @@ void AddOptions(QCommandLineParser& parser)
         { QStringLiteral("me"), QStringLiteral("Your own name; repeat for more names (default Alex)."), QStringLiteral("NAME") },
         { QStringLiteral("group"), QStringLiteral("A group chat with three more members.") },
         { QStringLiteral("time"), QStringLiteral("Time format: 12, 24 or mixed (default mixed)."), QStringLiteral("FORMAT") },
+        { QStringLiteral("format"), FormatHelp(), QStringLiteral("NAME") },
         { QStringLiteral("zip"), QStringLiteral("Write a zip archive (default).") },
         { QStringLiteral("txt"), QStringLiteral("Write the chat text alone.") },
         { QStringLiteral("out"), QStringLiteral("The file to write, or an existing folder."), QStringLiteral("PATH") },
@@ -85,6 +108,12 @@ TRequest ReadRequest(const QCommandLineParser& parser)
             Fail(QStringLiteral("--time must be 12, 24 or mixed."));
         options.TimeFormat = *format;
     }
+    if (parser.isSet(QStringLiteral("format"))) {
+        const auto family = ParseFormatFamily(parser.value(QStringLiteral("format")));
+        if (!family)
+            Fail(QStringLiteral("--format must be one of: %1.").arg(FormatNames().join(QStringLiteral(", "))));
+        options.Format = *family;
+    }
     if (parser.isSet(QStringLiteral("zip")) && parser.isSet(QStringLiteral("txt")))
         Fail(QStringLiteral("--zip and --txt exclude each other."));
     request.Zip = !parser.isSet(QStringLiteral("txt"));
@@ -98,7 +127,8 @@ QString TargetPath(const TRequest& request)
 {
     if (!QFileInfo(request.Out).isDir())
         return request.Out;
-    const QString name = Tools::ChatFileName(request.Options.Partner, request.Zip ? QStringLiteral(".zip") : QStringLiteral(".txt"));
+    const QString name = Tools::ChatFileName(request.Options.Partner, request.Zip ? QStringLiteral(".zip") : QStringLiteral(".txt"),
+                                             request.Options.Format);
     return QDir(request.Out).filePath(name);
 }
 

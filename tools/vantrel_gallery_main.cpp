@@ -17,8 +17,8 @@ constexpr int ExitUsage = 2;
 const char* const Usage =
     "usage: vantrel-gallery [--render FILE.png [--theme light|dark]]\n"
     "\n"
-    "Shows the UI framework's colour sets, easing curves and animation kinds; the button at the\n"
-    "top switches between the light and the dark theme.\n"
+    "Shows the UI framework's colour sets, easing curves and animation kinds in the desktop's light\n"
+    "or dark theme; the button at the top switches to the other one.\n"
     "\n"
     "  --render FILE   draw the window offscreen, without a display, into the PNG picture FILE\n"
     "  --theme THEME   the theme of the picture: light (the default) or dark\n"

@@ -29,6 +29,16 @@ QRectF OutlineBox(const TRect& r)
     return QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
 }
 
+/// How a line too long for its box is shortened, if at all.
+std::optional<Qt::TextElideMode> ElideMode(TTextFormat format)
+{
+    if (format.Contains(TTextFormats::tfPathEllipsis))
+        return Qt::ElideMiddle;
+    if (format.Contains(TTextFormats::tfEndEllipsis) || format.Contains(TTextFormats::tfWordEllipsis))
+        return Qt::ElideRight;
+    return std::nullopt;
+}
+
 /// Direction of (x, y) seen from the centre, in degrees counterclockwise on screen.
 double RadialAngle(const QPointF& centre, int x, int y)
 {
@@ -275,8 +285,11 @@ void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormat format)
 
     // As in the class library, CR LF and a lone CR end a line just as LF does.
     QString shown = ShownText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (format.Contains(TTextFormats::tfEndEllipsis) && (singleLine || !format.Contains(TTextFormats::tfWordBreak)))
-        shown = metrics.elidedText(shown, Qt::ElideRight, std::max(0, rect.Width()));
+    if (format.Contains(TTextFormats::tfShowPrefix))
+        flags |= Qt::TextShowMnemonic;
+    const std::optional<Qt::TextElideMode> elide = ElideMode(format);
+    if (elide && (singleLine || !format.Contains(TTextFormats::tfWordBreak)))
+        shown = metrics.elidedText(shown, *elide, std::max(0, rect.Width()), flags & Qt::TextShowMnemonic);
 
     if (format.Contains(TTextFormats::tfCalcRect)) {
         if (flags & Qt::TextWordWrap) {
@@ -363,6 +376,21 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRe
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(dest.ToQRect(), *source.FImage, sourceRect.ToQRect());
+    painter.restore();
+}
+
+void TCanvas::AlphaCopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect, std::uint8_t alpha)
+{
+    if (dest.IsEmpty() || sourceRect.IsEmpty() || alpha == 0)
+        return;
+    if (!source.FImage)
+        throw Exception(QStringLiteral("Canvas does not allow drawing"));
+    source.Release();
+    const QImage opaque = source.FImage->copy(sourceRect.ToQRect()).convertToFormat(QImage::Format_RGB32);
+    QPainter& painter = Painter();
+    painter.save();
+    painter.setOpacity(alpha / 255.0);
+    painter.drawImage(dest.ToQRect(), opaque);
     painter.restore();
 }
 

@@ -14,10 +14,11 @@ namespace Platform {
 
 class TGraphic;
 
-/// Text output flags of TextRect, one bit per member.
+/// Text output flags of TextRect, one bit per member. Without tfShowPrefix "&" shows as written;
+/// with it "&" underlines the next character and "&&" shows one "&".
 enum class TTextFormats : std::uint8_t {
-    tfBottom, tfCalcRect, tfCenter, tfEndEllipsis, tfLeft, tfNoClip, tfRight, tfSingleLine, tfTop,
-    tfVerticalCenter, tfWordBreak
+    tfBottom, tfCalcRect, tfCenter, tfEndEllipsis, tfLeft, tfNoClip, tfPathEllipsis, tfRight, tfShowPrefix,
+    tfSingleLine, tfTop, tfVerticalCenter, tfWordBreak, tfWordEllipsis
 };
 using TTextFormat = TSet<TTextFormats, std::uint16_t>;
 
@@ -78,6 +79,9 @@ public:
     void Draw(int x, int y, const TGraphic& graphic, std::uint8_t opacity);
     void StretchDraw(const TRect& rect, const TGraphic& graphic);
     void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
+    /// Blends sourceRect of source over dest with a constant alpha (255 opaque); the source's own
+    /// alpha channel is ignored.
+    void AlphaCopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect, std::uint8_t alpha);
 
     TColor Pixel(int x, int y) const;
     void SetPixel(int x, int y, TColor color);

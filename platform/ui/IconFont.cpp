@@ -12,7 +12,7 @@ struct TIconMapping {
 };
 
 // Icon-font code points the programs use, each with the installed glyph of the same meaning.
-constexpr std::array<TIconMapping, 17> IconMappings{{
+constexpr std::array<TIconMapping, 31> IconMappings{{
     {0xE9D2, 0xE6E1}, // growth graph -> show chart
     {0xE9E9, 0xEAF6}, // balance scale -> balance
     {0xE787, 0xE935}, // calendar -> calendar today
@@ -30,6 +30,20 @@ constexpr std::array<TIconMapping, 17> IconMappings{{
     {0xED59, 0xE7F2}, // smiley -> mood
     {0xE71B, 0xE157}, // link -> link
     {0xE8E5, 0xE226}, // attachment -> attach file
+    {0xE003, 0xE835}, // check box outline -> blank check box
+    {0xE005, 0xE834}, // checked box -> check box
+    {0xE73B, 0xEB36}, // check box fill -> filled square of the same box
+    {0xE73C, 0xE15B}, // indeterminate mark -> dash
+    {0xE73E, 0xE5CA}, // check mark -> check
+    {0xE915, 0xE061}, // radio bullet -> filled dot
+    {0xE70D, 0xE5CF}, // chevron down -> expand more
+    {0xE76C, 0xE5CC}, // chevron right -> chevron right
+    {0xE8C8, 0xE14D}, // copy -> content copy
+    {0xECE4, 0xE14B}, // blocked -> block
+    {0xE107, 0xE872}, // delete -> delete
+    {0xEA39, 0xE5C9}, // error badge -> cross in a filled circle
+    {0xEA3A, 0xE836}, // circle ring -> empty radio circle
+    {0xF259, 0xE5C3}, // running applications -> apps
 }};
 
 constexpr std::array<const char*, 2> IconFontNames{"Segoe Fluent Icons", "Segoe MDL2 Assets"};

@@ -895,9 +895,10 @@ void TWinControl::RedispatchBeneath(QMouseEvent* event)
 {
     QWidget* window = FHandle->window();
     const QPointF global = event->globalPosition();
+    const bool passesMouse = FHandle->testAttribute(Qt::WA_TransparentForMouseEvents);
     FHandle->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     QWidget* beneath = window->childAt(window->mapFromGlobal(global.toPoint()));
-    FHandle->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    FHandle->setAttribute(Qt::WA_TransparentForMouseEvents, passesMouse);
     if (!beneath && window != FHandle)
         beneath = window;
     if (!beneath)

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -21,8 +22,8 @@
 
 namespace {
 
-const QString Ravel = QStringLiteral(RAVEL_PROGRAM);
-const QString DemoInstaller = QStringLiteral(DEMO_INSTALLER);
+const QString BuiltRavel = QStringLiteral(RAVEL_PROGRAM);
+const QString BuiltDemoInstaller = QStringLiteral(DEMO_INSTALLER);
 const QString AppName = QStringLiteral("Ravel Demo");
 const QString RecordKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ravel Demo");
 const QString ClassKey = QStringLiteral("Software\\Classes\\AppUserModelId\\QuorvelSoftware.RavelDemo");
@@ -41,6 +42,24 @@ QByteArray FileContent(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/// The child's exit code as WaitForChild gives it; a child that has not ended after two
+/// minutes (a dialog that nobody answers, say) is killed and gives -2.
+int WaitForChildWithin(pid_t child)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (timer.elapsed() > 120'000) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -2;
+        }
+        QThread::msleep(10);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 /// How a program is started.
 struct TStart {
     bool FromConsole = false; ///< through a console shell that stays its parent
@@ -50,8 +69,19 @@ struct TStart {
 
 struct TResult {
     int ExitCode = -1;
-    QStringList Lines; ///< standard output, one entry per line
+    QStringList Lines;      ///< standard output, one entry per line
+    QStringList ErrorLines; ///< standard error, one entry per line
 };
+
+QStringList LinesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    lines.removeLast(); // after the last line break
+    return lines;
+}
 
 /// Where the demo went, as its report says.
 struct TDemo {
@@ -71,6 +101,15 @@ protected:
         // child of whatever runs the test (which may be a shell).
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         FSandbox.Replace("XDG_RUNTIME_DIR", std::nullopt);
+        // The build may lie in a folder that only its owner may enter: the programs run from
+        // the sandbox, where the unprivileged user reaches them too.
+        for (const auto& [built, copy] : {std::pair{BuiltRavel, Ravel}, std::pair{BuiltDemoInstaller, DemoInstaller}}) {
+            QDir().mkpath(QFileInfo(copy).path());
+            QFile::copy(built, copy);
+            QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther);
+        }
         QFile::setPermissions(FSandbox.Path(), QFileInfo(FSandbox.Path()).permissions() | QFileDevice::ReadOther
                                                    | QFileDevice::ExeOther);
     }
@@ -96,14 +135,22 @@ protected:
                 + argv;
         }
         const QString output = FSandbox.Path(QStringLiteral("output.txt"));
+        const QString errors = FSandbox.Path(QStringLiteral("errors.txt"));
         QFile::remove(output);
+        QFile::remove(errors);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         const QByteArray outputName = QFile::encodeName(output);
+        const QByteArray errorsName = QFile::encodeName(errors);
+        // Both streams in files: a terminal of the test's own would count as a console.
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputName.constData(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
-        const QByteArray folder = QFile::encodeName(start.WorkingFolder);
-        if (!start.WorkingFolder.isEmpty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsName.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        // The test's own working folder may be closed to the unprivileged user.
+        const QString workingFolder = start.WorkingFolder.isEmpty() && start.AsNobody ? FSandbox.Path() : start.WorkingFolder;
+        const QByteArray folder = QFile::encodeName(workingFolder);
+        if (!workingFolder.isEmpty())
             posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
         std::vector<QByteArray> bytes;
         for (const QString& argument : argv)
@@ -118,12 +165,9 @@ protected:
         TResult result;
         if (started != 0)
             return result;
-        result.ExitCode = WaitForChild(child);
-        QFile file(output);
-        if (file.open(QIODevice::ReadOnly)) {
-            result.Lines = QString::fromUtf8(file.readAll()).split(u'\n');
-            result.Lines.removeLast(); // after the last line break
-        }
+        result.ExitCode = WaitForChildWithin(child);
+        result.Lines = LinesOf(output);
+        result.ErrorLines = LinesOf(errors);
         return result;
     }
 
@@ -131,7 +175,8 @@ protected:
     {
         TStart start;
         start.AsNobody = asNobody;
-        const TResult installed = Run(QStringList{DemoInstaller} + options, start);
+        const TResult installed =
+            Run(QStringList{DemoInstaller, QStringLiteral("--uninstaller"), Ravel} + options, start);
         EXPECT_EQ(installed.ExitCode, 0) << installed.Lines.join(u'\n').toStdString();
         const bool allUsers = options.contains(QStringLiteral("--all-users"));
         TDemo demo;
@@ -187,6 +232,8 @@ protected:
     }
 
     TLinuxSandbox FSandbox;
+    const QString Ravel = FSandbox.Path(QStringLiteral("bin/ravel"));
+    const QString DemoInstaller = FSandbox.Path(QStringLiteral("bin/ravel-demo-install"));
 };
 
 } // namespace
@@ -355,6 +402,35 @@ TEST_F(RavelEndToEnd, AMissingOrWrongVersionReportEndsWithCode10)
     EXPECT_TRUE(KeyExists(QStringLiteral("HKEY_CURRENT_USER"), RecordKey));
 }
 
+TEST_F(RavelEndToEnd, WithoutAConsoleAndADisplayMessagesGoToStandardError)
+{
+    const TDemo demo = Install();
+    FSandbox.Replace("DISPLAY", std::nullopt);
+    FSandbox.Replace("WAYLAND_DISPLAY", std::nullopt);
+    struct Case {
+        QStringList Arguments;
+        QByteArray Platform; ///< QT_QPA_PLATFORM; empty for none
+        int ExitCode;
+        QString FirstErrorLine;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-silent"), QStringLiteral("-r"), FSandbox.Path(QStringLiteral("MISSING"))}, {}, 10, NoReportMessage},
+        // A window drawn offscreen is seen by nobody: a dialog there would wait forever.
+        {{QStringLiteral("-silent"), QStringLiteral("-r"), FSandbox.Path(QStringLiteral("MISSING"))}, "offscreen", 10,
+         NoReportMessage},
+        {{QStringLiteral("-help"), QStringLiteral("-r"), demo.Report}, {}, 0, QStringLiteral("Avalabile Parameters:")},
+    };
+    for (const Case& c : cases) {
+        FSandbox.Replace("QT_QPA_PLATFORM", c.Platform.isEmpty() ? std::nullopt : std::optional(c.Platform));
+        const TResult result = Run(QStringList{Ravel} + c.Arguments);
+        const std::string row = c.Arguments.join(u' ').toStdString() + " " + c.Platform.toStdString();
+        EXPECT_EQ(result.ExitCode, c.ExitCode) << row;
+        EXPECT_TRUE(result.Lines.isEmpty()) << row;
+        EXPECT_EQ(result.ErrorLines.value(0), c.FirstErrorLine) << row << "\n" << result.ErrorLines.join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(demo.InstallFolder));
+}
+
 TEST_F(RavelEndToEnd, FromAConsoleShellItWritesTheLinesOfEachMode)
 {
     const QStringList help = {
@@ -484,5 +560,39 @@ TEST_F(RavelEndToEnd, ARejectedFolderIsLeftInPlaceAndTheRunFails)
         EXPECT_TRUE(QFileInfo::exists(c.Kept)) << row;
         EXPECT_EQ(FileContent(c.Kept), before) << row;
         EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/Desktop"))) << row;
+    }
+}
+
+TEST_F(RavelEndToEnd, AnElevatedRunKeepsTheFoldersOfTheUserWhoStartedIt)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        GTEST_SKIP() << "needs root and unshare to give the run a password database of its own";
+    // The user who asked for the elevation lives in the sandbox: a password database seen by
+    // this run alone names them, and their own user-dirs.dirs moves their desktop.
+    const QString user = FSandbox.Path(QStringLiteral("starter"));
+    WriteTestFile(FSandbox.Path(QStringLiteral("passwd")),
+                  "root:x:0:0:root:/root:/bin/sh\nstarter:x:4242:4242::" + QFile::encodeName(user) + ":/bin/sh\n");
+    WriteTestFile(user + QStringLiteral("/.config/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    const QString marker = QStringLiteral("/marker.txt");
+    const QString folders[] = {user, user + QStringLiteral("/.local/share"), user + QStringLiteral("/Schreibtisch")};
+    for (const QString& folder : folders)
+        WriteTestFile(folder + marker, "the starter's");
+    FSandbox.Replace("PKEXEC_UID", "4242");
+
+    for (const QString& folder : folders) {
+        const QString report = FSandbox.Path(QStringLiteral("reports/InstallReport.ini"));
+        WriteTestFile(report, "[Report]\nReport Version=1.1.0\n[Application]\nName=Bad\nInstall Path=" + folder.toUtf8()
+                                  + "\n[Installation]\nUser Install=1\n");
+        TStart start;
+        start.FromConsole = true;
+        const TResult result = Run({QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                    QStringLiteral("mount --bind \"$1\" /etc/passwd && shift && exec \"$0\" \"$@\""), Ravel,
+                                    FSandbox.Path(QStringLiteral("passwd")), QStringLiteral("-r"), report, QStringLiteral("-silent")},
+                                   start);
+        if (result.Lines.isEmpty() && result.ExitCode != 1)
+            GTEST_SKIP() << "this machine does not let a test mount a file";
+        EXPECT_EQ(result.ExitCode, 1) << folder.toStdString();
+        EXPECT_EQ(result.Lines.value(result.Lines.size() - 1), QStringLiteral("<!> Error: an error occured")) << folder.toStdString();
+        EXPECT_EQ(FileContent(folder + marker), "the starter's") << folder.toStdString();
     }
 }

@@ -1,3 +1,4 @@
+#include "EventLoop.h"
 #include "Vantrel.Animation.Component.h"
 
 #include "Application.h"
@@ -18,26 +19,6 @@ using Platform::TForm;
 using Platform::TPanel;
 
 namespace {
-
-/// Serves the event loop until done or a generous deadline passes (no test may hang).
-template <class F>
-bool ProcessUntil(F done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-void ProcessFor(std::chrono::milliseconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 /// A form with a panel, and an animation of the panel's Left from 0 to 100 in 5 short steps.
 class AnimationComponent : public testing::Test {
@@ -264,6 +245,7 @@ TEST_F(AnimationComponent, AnExceptionInAnEventStopsTheRunAndReachesTheErrorHand
             throw std::runtime_error("step refused");
     };
     QString shown;
+    const Platform::TExceptionEvent handler = Platform::Application->OnException;
     Platform::Application->OnException = [&](Platform::TComponent* Sender, const std::exception& E) {
         EXPECT_EQ(Sender, Anim);
         shown = QString::fromUtf8(E.what());
@@ -271,7 +253,7 @@ TEST_F(AnimationComponent, AnExceptionInAnEventStopsTheRunAndReachesTheErrorHand
     Anim->Start();
     ASSERT_TRUE(RunToEnd());
     ProcessFor(std::chrono::milliseconds(30));
-    Platform::Application->OnException = nullptr;
+    Platform::Application->OnException = handler;
     EXPECT_EQ(Steps, (std::vector<int>{0, 1}));
     EXPECT_EQ(Finished, 0);
     EXPECT_EQ(shown, QStringLiteral("step refused"));

@@ -1,3 +1,4 @@
+#include "EventLoop.h"
 #include "Vantrel.Animations.h"
 
 #include <QCoreApplication>
@@ -11,19 +12,6 @@
 using namespace Vantrel;
 
 namespace {
-
-/// Serves the event loop until done or a generous deadline passes (no test may hang).
-template <class F>
-bool ProcessUntil(F done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 struct TRecorder {
     std::vector<int> Values;

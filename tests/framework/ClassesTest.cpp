@@ -180,3 +180,37 @@ TEST(FXIconSelect, AssignCopiesTheChoiceAndUnusedAssetsCanBeFreed)
     target.FreeUnusedAssets();
     EXPECT_TRUE(target.SelectBitmap().Empty()) << "the bitmap was freed and comes back new";
 }
+
+TEST(FXIconSelect, DrawIconFitsPicturesAndOverlaysGlyphsInTheBox)
+{
+    Platform::TBitmap square(10, 10);
+    square.Canvas().Brush().SetColor(0x0000FF);
+    square.Canvas().FillRect(Platform::Bounds(0, 0, 10, 10));
+    FXIconSelect picture;
+    picture.SetTo(FXIconType::Image, true);
+    picture.SelectPicture().SetGraphic(&square);
+    Platform::TBitmap wide(40, 20);
+    picture.DrawIcon(wide.Canvas(), Platform::Bounds(0, 0, 40, 20));
+    EXPECT_EQ(wide.Pixel(20, 10), 0x0000FFu) << "fitted and centred";
+    EXPECT_EQ(wide.Pixel(5, 10), 0u) << "the sides stay free";
+
+    FXIconSelect glyphs;
+    glyphs.SetEnabled(true);
+    glyphs.SetSelectSegoe(QStringLiteral("\uE711\uE73E"));
+    Platform::TBitmap box(32, 32);
+    box.Canvas().Brush().SetColor(0xFFFFFF);
+    box.Canvas().FillRect(Platform::Bounds(0, 0, 32, 32));
+    box.Canvas().Font().SetColor(0x0000FF);
+    const QString fontBefore = box.Canvas().Font().Name();
+    glyphs.DrawIcon(box.Canvas(), Platform::Bounds(0, 0, 32, 32));
+    EXPECT_EQ(box.Canvas().Font().Name(), fontBefore) << "the canvas font comes back";
+    QRect drawn;
+    const QImage& image = box.Image();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (image.pixelColor(x, y).red() > 128 && image.pixelColor(x, y).blue() < 128)
+                drawn |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(drawn.isEmpty()) << "the glyphs show in the font colour";
+    EXPECT_NEAR(drawn.center().x(), 16, 3);
+    EXPECT_NEAR(drawn.center().y(), 16, 3);
+}

@@ -1,5 +1,6 @@
 // A child program for the console tests: writes each argument as one console line through
-// sysconsole, which writes only when a console shell started the program.
+// sysconsole, which writes only when a console shell started the program or a terminal takes
+// its output.
 
 #include "Qor.Console.h"
 

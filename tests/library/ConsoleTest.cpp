@@ -15,13 +15,16 @@ namespace {
 
 const QByteArray ConsoleChild = QOR_CONSOLE_CHILD;
 
-/// Runs argv with its standard output in a file and returns what it wrote.
-QByteArray RunCapturingOutput(const std::vector<QByteArray>& argv, const QString& outputFile)
+/// Runs argv with its standard output in a file and returns what it wrote. Its standard error
+/// goes to errorFile, by default nowhere (so that no terminal of the test's own counts).
+QByteArray RunCapturingOutput(const std::vector<QByteArray>& argv, const QString& outputFile,
+                              const QByteArray& errorFile = "/dev/null")
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const QByteArray output = QFile::encodeName(outputFile);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.constData(), O_WRONLY | O_NOCTTY, 0);
     std::vector<QByteArray> copy = argv;
     std::vector<char*> pointers;
     for (QByteArray& argument : copy)
@@ -82,6 +85,18 @@ TEST(sysconsole, WritesNothingWhenAnotherProgramStartedIt)
 {
     const TLinuxSandbox sandbox;
     EXPECT_EQ(RunCapturingOutput({ConsoleChild, "line"}, sandbox.Path(QStringLiteral("output"))), QByteArray());
+}
+
+TEST(sysconsole, ATerminalOnStandardErrorCountsAsAConsole)
+{
+    const TLinuxSandbox sandbox;
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const QByteArray name = ptsname(terminal);
+    EXPECT_EQ(RunCapturingOutput({ConsoleChild, "line"}, sandbox.Path(QStringLiteral("output")), name), "line\n");
+    close(terminal);
 }
 
 TEST(sysconsole, ConnectsOnceUntilDisconnected)

@@ -96,6 +96,37 @@ TEST_F(ChatImportTest, NamedArchiveImportsWithoutPrompt)
     EXPECT_TRUE(QFile::exists(State.TempFolder + QStringLiteral("IMG-1.jpg")));
 }
 
+TEST_F(ChatImportTest, BracketExportCopyImportsWithoutPrompt)
+{
+    const QByteArray chat = "[31.12.23, 22:15:00] Ann: \xE2\x80\x8EMessages and calls are end-to-end encrypted.\n"
+                            "[31.12.23, 22:15:10] Ann: hallo\n[01.01.24, 09:05:00] Alex: \xE2\x80\x8Eimage omitted\n";
+    OpenChat(State, MakeZip(QStringLiteral("WhatsApp Chat - Ann (1).zip"), {{"_chat.txt", chat}, {"00000003-PHOTO.jpg", "jpeg"}}),
+             UI);
+    EXPECT_TRUE(Prompts.isEmpty());
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'\n').toStdString();
+    EXPECT_EQ(State.ChatPartner, QStringLiteral("Ann"));
+    ASSERT_EQ(State.ChatMessages.size(), 2u);
+    EXPECT_EQ(State.ChatMessages[0].Sender, TSender::Them);
+    EXPECT_TRUE(State.ChatMessages[1].Attachment);
+    EXPECT_EQ(Stored(QStringLiteral("chatlog.txt")), chat);
+}
+
+TEST_F(ChatImportTest, DoubtfulChatShowsOneWarningAfterTheImport)
+{
+    const QByteArray chat = "exported chat\n12/31/23, 10:15 PM - Ann: hi\n12/30/23, 9:05 AM - Alex: ok\n";
+    OpenChat(State, MakeZip(QStringLiteral("WhatsApp Chat with Ann.zip"), {{"WhatsApp Chat with Ann.txt", chat}}), UI);
+    EXPECT_TRUE(State.ChatLoaded);
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_EQ(Warnings[0], QStringLiteral("The chat was imported, but parts of it may be read wrongly.\n\n"
+                                          "1 line could not be understood and was left out.\n\n"
+                                          "1 message is dated earlier than the message before it."));
+    // The stored chat loads again without a box.
+    Warnings.clear();
+    LoadFromDatabaseEx(State, UI);
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_EQ(State.ChatMessages.size(), 2u);
+}
+
 TEST_F(ChatImportTest, UnnamedArchiveAsksForThePartner)
 {
     struct Case {

@@ -3,11 +3,16 @@
 #include "Exception.h"
 #include "ChatGenerator.h"
 #include "LineByLineParser.h"
+#include "Report.h"
+#include "SampleChats.h"
+#include "Statistics.h"
 #include "Text.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -303,6 +308,30 @@ TEST(ReadChatText, ReadsEveryFormatFamily)
     }
 }
 
+TEST(ReadChatText, ReadingInPartsGivesWhatOneReadingGives)
+{
+    for (const TSampleChat& chat : SampleChats()) {
+        const TParsedChat whole = ReadChatText(chat.Text, QStringLiteral("Ann"), ThisYear, 1);
+        ASSERT_FALSE(whole.Messages.empty()) << chat.Name;
+        for (const std::size_t parts : {2, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << chat.Name << ", " << parts << " parts");
+            const TParsedChat inParts = ReadChatText(chat.Text, QStringLiteral("Ann"), ThisYear, parts);
+            EXPECT_TRUE(SameMessages(inParts.Messages, whole.Messages));
+            EXPECT_EQ(inParts.Format.Original, whole.Format.Original);
+            EXPECT_EQ(inParts.Format.Style, whole.Format.Style);
+            EXPECT_EQ(inParts.Format.Order, whole.Format.Order);
+            EXPECT_EQ(inParts.Health.HeaderLines, whole.Health.HeaderLines);
+            EXPECT_EQ(inParts.Health.NoticesSkipped, whole.Health.NoticesSkipped);
+            EXPECT_EQ(inParts.Health.LinesNotUnderstood, whole.Health.LinesNotUnderstood);
+            EXPECT_EQ(inParts.Health.UnreadableDates, whole.Health.UnreadableDates);
+        }
+    }
+    // Invalid UTF-8 in a late part fails the reading as a whole.
+    QByteArray text = SampleChats()[2].Text;
+    text[text.size() - 5] = '\xFF';
+    EXPECT_THROW(ReadChatText(text, QStringLiteral("Ann"), ThisYear, 4), Platform::Exception);
+}
+
 TEST(ReadChatText, BracketMediaAndSenderNamesLoseTheirMarks)
 {
     const TParsedChat chat = ReadChatText(
@@ -360,6 +389,41 @@ TEST(ReadChatText, WarnsAtTheMessengersExportCap)
         TParseHealth health;
         health.CountMessages(messages);
         EXPECT_EQ(health.ExportCap, cap) << count;
+    }
+}
+
+/// The statistics of a chat as --json gives them, without the keys that tell how it was read.
+QJsonObject StatisticsOf(const QByteArray& text, const QString& partner)
+{
+    TChatState state;
+    state.ChatPartner = partner;
+    TParsedChat chat = ReadChatText(text, partner, Platform::CurrentYear());
+    state.ChatMessages = std::move(chat.Messages);
+    state.Conversations = CutConversations(state.ChatMessages);
+    AnalizeDatabase(state);
+    QJsonObject json = QJsonDocument::fromJson(JsonReport(state)).object();
+    json.remove(u"format"_qs);
+    json.remove(u"health"_qs);
+    return json;
+}
+
+TEST(ReadChatText, EveryGeneratedFormatFamilyGivesTheStatisticsOfTheOriginalShape)
+{
+    Tools::TChatOptions options;
+    options.MessageCount = 3000;
+    options.Group = true;
+    const QJsonObject original = StatisticsOf(Tools::GenerateChat(options).Text, options.Partner);
+    ASSERT_EQ(original[u"message_count"].toInt(), 3000);
+    for (const Tools::TChatFormatFamilyName& family : Tools::FormatFamilies()) {
+        SCOPED_TRACE(family.Name);
+        options.Format = family.Family;
+        const QByteArray text = Tools::GenerateChat(options).Text;
+        EXPECT_EQ(StatisticsOf(text, options.Partner), original);
+        const TParsedChat chat = ReadChatText(text, options.Partner, Platform::CurrentYear());
+        EXPECT_EQ(chat.Format.Original, family.Family == Tools::TChatFormatFamily::Original);
+        EXPECT_TRUE(chat.Format.OrderProven);
+        EXPECT_EQ(chat.Health.UnreadableDates + chat.Health.LinesNotUnderstood + chat.Health.OutOfOrder, 0);
+        EXPECT_TRUE(SameMessages(chat.Messages, ParseLineByLine(QString::fromUtf8(text), options.Partner)));
     }
 }
 

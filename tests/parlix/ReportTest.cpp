@@ -131,6 +131,36 @@ TEST_F(ReportTest, JsonHoldsEveryStatisticInItsSchema)
     EXPECT_EQ(growth[149].toArray()[3].toDouble(), state.LastDate);
 }
 
+TEST_F(ReportTest, FormatAndHealthAreReported)
+{
+    TChatState original;
+    LoadChatForReport(original, WriteText(QStringLiteral("a.txt"), ChatText), QStringLiteral("Ann"));
+    const QJsonObject json = QJsonDocument::fromJson(JsonReport(original)).object();
+    const QJsonObject format = json[u"format"].toObject();
+    EXPECT_TRUE(format[u"original"].toBool());
+    EXPECT_TRUE(format[u"order_proven"].toBool());
+    EXPECT_EQ(format[u"date_order"].toString(), QStringLiteral("day-month-year"));
+    const QJsonObject health = json[u"health"].toObject();
+    EXPECT_EQ(health[u"header_lines"].toInt(), 4);
+    EXPECT_EQ(health[u"notices_skipped"].toInt(), 1);
+    EXPECT_EQ(health[u"unreadable_dates"].toInt(), 0);
+    EXPECT_TRUE(health[u"warnings"].toArray().isEmpty());
+    EXPECT_TRUE(TextReport(original).contains(QStringLiteral("Format                  dash lines, day/month/year (date order proven)\n")));
+
+    TChatState doubtful;
+    LoadChatForReport(doubtful, WriteText(QStringLiteral("b.txt"), "[1/2/24, 9:05:00 PM] Ann: hi\n[1/2/24, 9:04:00 PM] Bob: yo\n"),
+                      QStringLiteral("Ann"));
+    const QJsonObject doubts = QJsonDocument::fromJson(JsonReport(doubtful)).object();
+    EXPECT_EQ(doubts[u"format"].toObject()[u"style"].toString(), QStringLiteral("bracket"));
+    EXPECT_EQ(doubts[u"format"].toObject()[u"clock"].toString(), QStringLiteral("12-hour"));
+    EXPECT_FALSE(doubts[u"format"].toObject()[u"order_proven"].toBool());
+    EXPECT_EQ(doubts[u"health"].toObject()[u"out_of_order"].toInt(), 1);
+    EXPECT_EQ(doubts[u"health"].toObject()[u"warnings"].toArray().size(), 2);
+    const QString text = TextReport(doubtful);
+    EXPECT_TRUE(text.contains(QStringLiteral("(date order guessed)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Warning: 1 message is dated earlier than the message before it.")));
+}
+
 TEST_F(ReportTest, JsonEscapesNamesAndTextReportShowsTheDashboardFormats)
 {
     TChatState state;

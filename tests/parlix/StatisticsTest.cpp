@@ -1,6 +1,8 @@
 #include "Statistics.h"
 
 #include "ChatParser.h"
+#include "Report.h"
+#include "SampleChats.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,27 @@ TEST(WholeSecondsBetween, DropsTheRemainderOfMilliseconds)
     EXPECT_EQ(WholeSecondsBetween(t, t + 1.999 * Second), 1);
     EXPECT_EQ(WholeSecondsBetween(t + 90 * Second, t), 90);
     EXPECT_EQ(WholeSecondsBetween(0, 1), 86400);
+}
+
+/// The chat text read and analysed, both in `parts` runs side by side.
+QByteArray ReportInParts(const QByteArray& text, std::size_t parts)
+{
+    TChatState state;
+    state.ChatPartner = QStringLiteral("Ann");
+    state.ChatMessages = ReadChatText(text, state.ChatPartner, 2025, parts).Messages;
+    state.Conversations = CutConversations(state.ChatMessages);
+    AnalizeDatabase(state, parts);
+    return JsonReport(state);
+}
+
+TEST(AnalizeDatabase, AnalysingInPartsGivesTheSameReport)
+{
+    // The report writes every figure so that it reads back to the same bits.
+    for (const TSampleChat& chat : SampleChats()) {
+        const QByteArray whole = ReportInParts(chat.Text, 1);
+        for (const std::size_t parts : {2, 3, 8})
+            EXPECT_EQ(ReportInParts(chat.Text, parts), whole) << chat.Name << ", " << parts << " parts";
+    }
 }
 
 } // namespace

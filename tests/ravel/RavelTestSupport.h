@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QString>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -57,11 +60,16 @@ inline Ravel::TMainUnit UnitRecordingDialogs(std::vector<TShownMessage>& Shown)
     return unit;
 }
 
-/// Runs body in a forked child, whose parent (this test) is no console shell, so that the
-/// uninstaller's output goes to its dialog whatever started the test. The child's exit code
-/// is what body returns.
+/// Runs body in a forked child, whose parent (this test) is no console shell and whose
+/// standard streams are no terminal, so that the uninstaller's output goes to its dialog
+/// whatever started the test. The child's exit code is what body returns.
 template <class Body>
 int RunWithoutConsole(Body&& body)
 {
-    return RunInChild(std::forward<Body>(body));
+    return RunInChild([&body] {
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, STDOUT_FILENO);
+        ::dup2(nowhere, STDERR_FILENO);
+        return body();
+    });
 }

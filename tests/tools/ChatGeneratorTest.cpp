@@ -286,6 +286,25 @@ TEST(ChatGenerator, WrittenFilesHoldTheChatAndItsMediaFiles)
     }
 }
 
+TEST(ChatGenerator, BracketStyleArchivesAreNamedAsThoseExportsAre)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TChatOptions options = Options(200, 3);
+    options.Format = Tools::TChatFormatFamily::BracketDotted;
+    const Tools::TGeneratedChat chat = Tools::GenerateChat(options);
+    const QString archivePath = folder.filePath(Tools::ChatFileName(options.Partner, QStringLiteral(".zip"), options.Format));
+    EXPECT_TRUE(archivePath.endsWith(QLatin1String("/WhatsApp Chat - Ann.zip")));
+    Tools::WriteChatArchive(options, archivePath);
+    const std::map<QString, QByteArray> entries = ReadZip(archivePath);
+    const auto text = entries.find(QStringLiteral("_chat.txt"));
+    ASSERT_NE(text, entries.end());
+    EXPECT_EQ(text->second, chat.Text);
+    EXPECT_TRUE(chat.Text.startsWith("\u200E[01.03.23 "));
+    for (const QString& media : chat.MediaFiles)
+        EXPECT_TRUE(chat.Text.contains("<attached: " + media.toUtf8() + '>')) << media.toStdString();
+}
+
 TEST(ChatGenerator, RefusesOptionsThatWouldBreakTheChat)
 {
     struct Case {

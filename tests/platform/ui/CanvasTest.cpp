@@ -1,5 +1,7 @@
 #include "Bitmap.h"
 
+#include "../../PaintSurface.h"
+
 #include <gtest/gtest.h>
 
 using namespace Platform;
@@ -8,29 +10,13 @@ namespace {
 
 constexpr int Size = 20;
 
-/// A white 20 x 20 bitmap to draw on.
-struct Surface {
-    TBitmap Bitmap{Size, Size};
+/// A white bitmap to draw on.
+struct Surface : TPaintSurface {
     Surface()
+        : TPaintSurface(Size)
     {
-        Bitmap.Canvas().Brush().SetColor(clWhite);
-        Bitmap.Canvas().FillRect(Bounds(0, 0, Size, Size));
     }
-    TCanvas& Canvas() { return Bitmap.Canvas(); }
-    TColor At(int x, int y) const { return Bitmap.Pixel(x, y); }
 };
-
-struct PixelCase {
-    const char* What;
-    int X, Y;
-    TColor Expected;
-};
-
-void ExpectPixels(const Surface& surface, const std::vector<PixelCase>& cases)
-{
-    for (const PixelCase& c : cases)
-        EXPECT_EQ(surface.At(c.X, c.Y), c.Expected) << c.What << " at " << c.X << "," << c.Y;
-}
 
 } // namespace
 

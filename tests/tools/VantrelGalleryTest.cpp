@@ -1,0 +1,40 @@
+#include "VantrelGallery.h"
+
+#include "Render.h"
+#include "Vantrel.ThemeManager.h"
+
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+using namespace Vantrel;
+
+namespace {
+
+const QColor LightBackground(0xF3, 0xF3, 0xF3);
+const QColor DarkBackground(0x20, 0x20, 0x20);
+
+QColor BackgroundOf(TGalleryForm& form)
+{
+    return Platform::RenderControl(form).pixelColor(form.ClientWidth() / 2, form.ClientHeight() - 3);
+}
+
+} // namespace
+
+TEST(VantrelGallery, FollowsEveryThemeChangeAndItsSwitchForcesTheOtherTheme)
+{
+    TGalleryForm form(nullptr);
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::ForceLight);
+    EXPECT_EQ(BackgroundOf(form), LightBackground);
+    EXPECT_EQ(form.ThemeSwitch->Caption(), QStringLiteral("Dark theme"));
+
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::ForceDark); // a change from outside the gallery
+    EXPECT_EQ(BackgroundOf(form), DarkBackground);
+    EXPECT_EQ(form.ThemeSwitch->Caption(), QStringLiteral("Light theme"));
+
+    form.ThemeSwitch->Click();
+    EXPECT_FALSE(ThemeManager->DarkTheme());
+    EXPECT_EQ(ThemeManager->DarkThemeMode(), FXDarkSetting::ForceLight);
+    EXPECT_EQ(BackgroundOf(form), LightBackground);
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
