@@ -376,11 +376,11 @@ public:
         return lineBreaks;
     }
 
-    /// Parses the validated text into a list with room for `capacity` messages, reserved once:
-    /// pages of it that stay unused cost nothing.
-    std::vector<TMessage> Parse(const TReleaseText& release, std::size_t capacity)
+    /// Parses the validated text and appends its messages to `messages`, which the caller has
+    /// reserved room in once: pages of it that stay unused cost nothing.
+    void Parse(const TReleaseText& release, std::vector<TMessage>& messages)
     {
-        FMessages.reserve(capacity);
+        FMessages = &messages;
 
         const char* pendingBegin = FText.data();
         const char* pendingEnd = FText.data();
@@ -404,7 +404,7 @@ public:
         });
         if (pendingBegin != pendingEnd)
             Flush(Slice(pendingBegin, pendingEnd));
-        return std::move(FMessages);
+        FMessages = nullptr;
     }
 
 private:
@@ -492,7 +492,7 @@ private:
         TMessage message = NewMessage(parts->SenderName, parts->DateText);
         message.Text = FArena.Decode(QByteArrayView(parts->Text.data(), static_cast<qsizetype>(parts->Text.size())));
         ApplyAttachmentRules(message);
-        FMessages.push_back(std::move(message));
+        FMessages->push_back(std::move(message));
     }
 
     void FlushFormatted(std::string_view gathered)
@@ -515,7 +515,7 @@ private:
             return;
         }
         ApplyAttachmentRules(message);
-        FMessages.push_back(std::move(message));
+        FMessages->push_back(std::move(message));
     }
 
     TMessage NewMessage(std::string_view senderName, std::string_view dateText)
@@ -572,7 +572,7 @@ private:
     QHash<QByteArray, TSenderEntry> FSenders;
     std::string FLastDateText{"\n"}; // never a date text, so the first lookup misses
     TDateTime FLastDate = 0;
-    std::vector<TMessage> FMessages;
+    std::vector<TMessage>* FMessages = nullptr; ///< where Parse puts the messages
 };
 
 /// The text cut into at most `parts` runs of whole messages. Every run but the first begins
@@ -625,14 +625,21 @@ TParsedChat ReadInParts(std::string_view text, const QString& chatPartner, int c
     std::vector<std::optional<std::vector<TMessage>>> finished(runs.size());
     std::size_t nextToJoin = 0;
     Platform::RunInParallel(runs.size(), [&](std::size_t run) {
+        bool first = false; // every run before this one has joined: it writes into the list itself
         {
             std::unique_lock lock(joining);
             joined.wait(lock, [&] { return run < nextToJoin + ahead; });
+            first = run == nextToJoin;
         }
         std::vector<TMessage> messages;
         std::exception_ptr failure;
         try {
-            messages = parsers[run]->Parse(release, lineBreaks[run] + 1);
+            if (first) {
+                parsers[run]->Parse(release, chat.Messages); // no other run touches the list before this one joins
+            } else {
+                messages.reserve(lineBreaks[run] + 1);
+                parsers[run]->Parse(release, messages);
+            }
         } catch (...) {
             failure = std::current_exception(); // the runs after it still join, so none waits forever
         }
