@@ -2,6 +2,8 @@
 
 #include "Text.h"
 
+#include <algorithm>
+
 namespace Parlix {
 
 namespace {
@@ -25,14 +27,13 @@ void TWordList::AddLowerCased(QStringView word)
 {
     Reserve();
     const std::uint64_t hash = HashOf(word);
-    std::uint32_t& slot = SlotOf(word, hash);
-    if (slot == 0) {
-        slot = static_cast<std::uint32_t>(FWords.size() + 1);
+    TSlot& slot = SlotOf(word, hash);
+    if (slot.Entry == 0) {
+        Fill(slot, hash);
         FWords.push_back(word.toString());
         FCounts.push_back(1);
-        FHashes.push_back(hash);
     } else if (word.size() >= CountedLength) {
-        ++FCounts[slot - 1];
+        ++FCounts[slot.Entry - 1];
     }
 }
 
@@ -41,26 +42,39 @@ void TWordList::Append(const TWordList& next)
     for (std::size_t index = 0; index < next.FWords.size(); ++index) {
         Reserve();
         const QString& word = next.FWords[index];
-        std::uint32_t& slot = SlotOf(word, next.FHashes[index]);
-        if (slot == 0) {
-            slot = static_cast<std::uint32_t>(FWords.size() + 1);
+        const std::uint64_t hash = next.FHashes[index];
+        TSlot& slot = SlotOf(word, hash);
+        if (slot.Entry == 0) {
+            Fill(slot, hash);
             FWords.push_back(word);
             FCounts.push_back(next.FCounts[index]);
-            FHashes.push_back(next.FHashes[index]);
         } else if (word.size() >= CountedLength) {
-            FCounts[slot - 1] += next.FCounts[index];
+            FCounts[slot.Entry - 1] += next.FCounts[index];
         }
     }
 }
 
-std::uint32_t& TWordList::SlotOf(QStringView word, std::uint64_t hash)
+TWordList::TSlot& TWordList::SlotOf(QStringView word, std::uint64_t hash)
 {
     const std::size_t mask = FSlots.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = FSlots[slot];
-        if (entry == 0 || (FHashes[entry - 1] == hash && FWords[entry - 1] == word))
-            return FSlots[slot];
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
+        TSlot& slot = FSlots[index];
+        if (slot.Entry == 0)
+            return slot;
+        if (slot.Tag == tag) {
+            const QString& known = FWords[slot.Entry - 1];
+            if (known.size() == word.size()
+                && std::equal(word.utf16(), word.utf16() + word.size(), known.utf16()))
+                return slot;
+        }
     }
+}
+
+void TWordList::Fill(TSlot& slot, std::uint64_t hash)
+{
+    slot = {static_cast<std::uint32_t>(FWords.size() + 1), static_cast<std::uint32_t>(hash >> 32)};
+    FHashes.push_back(hash);
 }
 
 void TWordList::Reserve()
@@ -68,13 +82,13 @@ void TWordList::Reserve()
     if (!FSlots.empty() && (FWords.size() + 1) * 2 <= FSlots.size())
         return;
     const std::size_t size = FSlots.empty() ? InitialSlots : FSlots.size() * 2;
-    FSlots.assign(size, 0);
+    FSlots.assign(size, TSlot{});
     const std::size_t mask = size - 1;
     for (std::size_t index = 0; index < FWords.size(); ++index) {
         std::size_t slot = FHashes[index] & mask;
-        while (FSlots[slot] != 0)
+        while (FSlots[slot].Entry != 0)
             slot = (slot + 1) & mask;
-        FSlots[slot] = static_cast<std::uint32_t>(index + 1);
+        FSlots[slot] = {static_cast<std::uint32_t>(index + 1), static_cast<std::uint32_t>(FHashes[index] >> 32)};
     }
 }
 

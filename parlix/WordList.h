@@ -28,13 +28,22 @@ private:
 
     /// Makes room for one more word.
     void Reserve();
+    /// Open addressing: a word's index + 1 (0 when free) beside the top half of its hash, which
+    /// settles most comparisons without touching the word.
+    struct TSlot {
+        std::uint32_t Entry = 0;
+        std::uint32_t Tag = 0;
+    };
+
     /// The slot of word: holding its index + 1, or 0 when the word is not in the list.
-    std::uint32_t& SlotOf(QStringView word, std::uint64_t hash);
+    TSlot& SlotOf(QStringView word, std::uint64_t hash);
+    /// Fills a free slot with the next index.
+    void Fill(TSlot& slot, std::uint64_t hash);
 
     std::vector<QString> FWords;
     std::vector<std::int64_t> FCounts;
     std::vector<std::uint64_t> FHashes;  ///< per word
-    std::vector<std::uint32_t> FSlots;   ///< open addressing: word index + 1, 0 when free
+    std::vector<TSlot> FSlots;
 };
 
 /// Lower-cases word and adds it to Words.
