@@ -3,6 +3,7 @@
 #include "Vantrel.Utilities.h"
 
 #include "Application.h"
+#include "DesktopAppearance.h"
 #include "Dialogs.h"
 #include "Exception.h"
 #include "Form.h"
@@ -80,6 +81,8 @@ FXThemeManager::FXThemeManager()
     FRegistryMonitor = std::make_unique<Platform::TTimer>(nullptr);
     FRegistryMonitor->SetInterval(MonitorInterval);
     FRegistryMonitor->OnTimer = [this](Platform::TComponent*) { MonitorTick(); };
+    FDesktopSync = std::make_unique<Platform::TDesktopAppearanceSync>();
+    FDesktopSync->OnChange = [this] { MeasuredUpdateSettings(); };
     if (Platform::Application)
         Platform::Application->OnException = [this](Platform::TComponent*, const std::exception& E) {
             HandleApplicationException(E);
@@ -88,6 +91,7 @@ FXThemeManager::FXThemeManager()
 
 FXThemeManager::~FXThemeManager()
 {
+    FDesktopSync.reset();
     FRegistryMonitor->SetEnabled(false);
     if (Platform::Application)
         Platform::Application->OnException = nullptr;
