@@ -92,11 +92,9 @@ public:
     void Stop();
     void Restart();
 
-    bool Running() const { return FStatus == FXTaskStatus::Running; }
     void SetRunning(bool value);
-    bool Paused() const { return FStatus == FXTaskStatus::Paused; }
+    /// When running or paused: holds the worker before its next step, or lets it go on.
     void SetPaused(bool value);
-    FXTaskStatus Status() const { return FStatus; }
     /// StepValue / (TotalStep - 1) while running, else 1.
     double Percent() const;
 
@@ -146,7 +144,6 @@ private:
     /// Frees finished workers and cancels the current one, keeping it until it ended.
     void RetireWorker();
 
-    FXTaskStatus FStatus = FXTaskStatus::Stopped;
     bool FComponentBased = false;
     bool FLoop = false;
     bool FLoopInverse = false;

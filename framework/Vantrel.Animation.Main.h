@@ -84,6 +84,9 @@ public:
     int StepValue() const { return FStepValue; }
     int TotalStep() const { return FTotalStep; }
     int SleepStep() const { return FSleepStep; }
+    FXTaskStatus Status() const { return FStatus; }
+    bool Running() const { return FStatus == FXTaskStatus::Running; }
+    bool Paused() const { return FStatus == FXTaskStatus::Paused; }
 
 protected:
     ~FXAnimationTiming() = default;
@@ -94,6 +97,7 @@ protected:
     void SetStepValue(int value) { FStepValue = value; }
 
     int FSteps = 0;
+    std::atomic<FXTaskStatus> FStatus = FXTaskStatus::Stopped;
 
 private:
     FXAnimationKind FKind = FXAnimationKind::Linear;
@@ -123,12 +127,9 @@ public:
     /// Ends the run before its next step; OnFinish does not run.
     void Stop();
 
-    bool Running() const { return FStatus == FXTaskStatus::Running; }
     void SetRunning(bool value);
-    bool Paused() const { return FStatus == FXTaskStatus::Paused; }
     /// While running or paused: holds the run before its next step, or lets it go on.
     void SetPaused(bool value);
-    FXTaskStatus Status() const { return FStatus; }
     /// StepValue / TotalStep while running, else 1.
     double Percent() const;
 
@@ -152,7 +153,6 @@ protected:
 
 private:
     bool FFreeOnFinish = false;
-    std::atomic<FXTaskStatus> FStatus = FXTaskStatus::Stopped;
     TAnimationGate FGate;
 };
 

@@ -3,9 +3,11 @@
 #include "Vantrel.Utilities.h"
 
 #include "Application.h"
+#include "DesktopAppearance.h"
 #include "Dialogs.h"
 #include "Exception.h"
 #include "Form.h"
+#include "Registry.h"
 #include "Screen.h"
 #include "Timer.h"
 
@@ -77,9 +79,18 @@ FXThemeManager::FXThemeManager()
     SystemAccentInteractStates->LoadColors(*SystemGrayControl, FDarkTheme);
     UpdateColors();
 
+    FUserHive = std::make_unique<Platform::TRegistry>(Platform::KEY_READ);
+    FUserHive->SetRootKey(Platform::HKEY_CURRENT_USER);
+    try {
+        FUserHive->KeyExists(QString());
+    } catch (const Platform::Exception&) {
+        // An unusable store reads as the default theme; holding it open saves nothing then.
+    }
     FRegistryMonitor = std::make_unique<Platform::TTimer>(nullptr);
     FRegistryMonitor->SetInterval(MonitorInterval);
     FRegistryMonitor->OnTimer = [this](Platform::TComponent*) { MonitorTick(); };
+    FDesktopSync = std::make_unique<Platform::TDesktopAppearanceSync>();
+    FDesktopSync->OnChange = [this] { MeasuredUpdateSettings(); };
     if (Platform::Application)
         Platform::Application->OnException = [this](Platform::TComponent*, const std::exception& E) {
             HandleApplicationException(E);
@@ -88,6 +99,7 @@ FXThemeManager::FXThemeManager()
 
 FXThemeManager::~FXThemeManager()
 {
+    FDesktopSync.reset();
     FRegistryMonitor->SetEnabled(false);
     if (Platform::Application)
         Platform::Application->OnException = nullptr;

@@ -12,7 +12,9 @@
 #include <vector>
 
 namespace Platform {
+class TDesktopAppearanceSync;
 class TForm;
+class TRegistry;
 class TTimer;
 } // namespace Platform
 
@@ -34,6 +36,7 @@ using FXQuestionDialogHook = std::function<bool(Platform::TForm* Parent, const Q
 /// The theme of every framework form and control: light or dark (following the desktop's setting
 /// unless forced), the accent colour, the fonts and the base colour sets. The desktop's setting is
 /// polled every 100 ms; a change updates the colours and every open form that answers IFXComponent.
+/// A change of the desktop's accent counts as a colourisation notice (MeasuredUpdateSettings).
 /// One exists while the application object does (ThemeManager); everything here runs on the UI thread.
 class FXThemeManager {
 public:
@@ -116,7 +119,12 @@ private:
     void ShowExceptionDialog(const std::exception& E);
     bool HaltConfirmed() const;
 
+    /// Keeps the user's hive open while the manager lives: the monitor reads it ten times a second,
+    /// and opening the store costs about ten times as much as the reading.
+    std::unique_ptr<Platform::TRegistry> FUserHive;
     std::unique_ptr<Platform::TTimer> FRegistryMonitor;
+    /// Keeps the registry's theme values in step with the desktop's own preference.
+    std::unique_ptr<Platform::TDesktopAppearanceSync> FDesktopSync;
     bool FDesigning = false;
     bool FDarkTheme = false;
     FXDarkSetting FDarkThemeMode = FXDarkSetting::Auto;

@@ -26,6 +26,15 @@ constexpr int DarkColorLightness = 150;
 constexpr TColor LightContrastBackground = 0xF3F3F3;
 constexpr TColor DarkContrastBackground = 0x202020;
 
+constexpr int LightColorLightness = 100;
+constexpr int TitleBarShift = 30;
+
+/// Away from the colour's lightness: darker for a light colour, lighter for a dark one.
+int ShiftAwayFrom(TColor color)
+{
+    return ColorLightness(color) >= LightColorLightness ? -TitleBarShift : TitleBarShift;
+}
+
 int BlendChannel(int a, int b, int k)
 {
     return std::clamp(a + (b - a) * k / 255, 0, 255);
@@ -65,6 +74,22 @@ std::uint32_t ColorToArgb(TColor C, std::uint8_t Alpha)
 {
     return (static_cast<std::uint32_t>(Alpha) << 24) | (static_cast<std::uint32_t>(GetRValue(C)) << 16)
         | (static_cast<std::uint32_t>(GetGValue(C)) << 8) | static_cast<std::uint32_t>(GetBValue(C));
+}
+
+FXTitleBarColors TitleBarColors(TColor Back, TColor Fore)
+{
+    const int pressed = ShiftAwayFrom(Back);
+    const int faded = ShiftAwayFrom(Fore);
+    const int hover = faded / 2;
+    FXTitleBarColors colors;
+    colors.Background = colors.InactiveBackground = colors.ButtonBackground = colors.ButtonInactiveBackground = Back;
+    colors.ButtonHoverBackground = ShiftColor(Back, hover);
+    colors.ButtonPressedBackground = ShiftColor(Back, pressed);
+    colors.Foreground = colors.ButtonForeground = Fore;
+    colors.ButtonHoverForeground = ShiftColor(Fore, hover);
+    colors.InactiveForeground = colors.ButtonInactiveForeground = colors.ButtonPressedForeground =
+        ShiftColor(Fore, faded);
+    return colors;
 }
 
 bool IsAppsDarkTheme()

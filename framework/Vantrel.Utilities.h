@@ -23,6 +23,27 @@ TColor ContrastBackground(TColor C);
 /// The 0xAARRGGBB value the painter's colour takes, with Alpha in the top byte.
 std::uint32_t ColorToArgb(TColor C, std::uint8_t Alpha = 255);
 
+/// The colours of a form's custom title bar and its caption buttons.
+struct FXTitleBarColors {
+    TColor Background = 0;
+    TColor InactiveBackground = 0;
+    TColor ButtonBackground = 0;
+    TColor ButtonInactiveBackground = 0;
+    TColor ButtonHoverBackground = 0;
+    TColor ButtonPressedBackground = 0;
+    TColor Foreground = 0;
+    TColor ButtonForeground = 0;
+    TColor ButtonHoverForeground = 0;
+    TColor InactiveForeground = 0;
+    TColor ButtonInactiveForeground = 0;
+    TColor ButtonPressedForeground = 0;
+
+    bool operator==(const FXTitleBarColors&) const = default;
+};
+/// A title bar in Back with text in Fore: hovered buttons move half as far from Back as pressed ones,
+/// inactive and pressed text moves away from Fore; darker for light colours, lighter for dark ones.
+FXTitleBarColors TitleBarColors(TColor Back, TColor Fore);
+
 /// Apps use the dark theme: the user's "AppsUseLightTheme" exists and is not 1. Missing means light.
 bool IsAppsDarkTheme();
 /// The user's accent colour without its alpha byte (0xD77800 when none is stored); with Lighter,

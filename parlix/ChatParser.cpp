@@ -13,7 +13,9 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -614,19 +616,37 @@ TParsedChat ReadInParts(std::string_view text, const QString& chatPartner, int c
     TParsedChat chat;
     chat.Format = format;
     chat.Messages.reserve(std::reduce(lineBreaks.begin(), lineBreaks.end()) + 1);
-    // A run's messages join the list as soon as every run before it has joined, so only the
-    // runs that finish early wait in lists of their own.
+    // A run's messages join the list as soon as every run before it has joined. A run starts
+    // only when the run that joins next is at most one run per worker before it, so at most that
+    // many lists wait to join, however unevenly the workers get to run.
+    const std::size_t ahead = Platform::WorkerCount();
     std::mutex joining;
+    std::condition_variable joined;
     std::vector<std::optional<std::vector<TMessage>>> finished(runs.size());
-    std::size_t joined = 0;
+    std::size_t nextToJoin = 0;
     Platform::RunInParallel(runs.size(), [&](std::size_t run) {
-        std::vector<TMessage> messages = parsers[run]->Parse(release, lineBreaks[run] + 1);
-        const std::lock_guard lock(joining);
-        finished[run] = std::move(messages);
-        for (; joined < runs.size() && finished[joined]; ++joined) {
-            std::ranges::move(*finished[joined], std::back_inserter(chat.Messages));
-            finished[joined].reset();
+        {
+            std::unique_lock lock(joining);
+            joined.wait(lock, [&] { return run < nextToJoin + ahead; });
         }
+        std::vector<TMessage> messages;
+        std::exception_ptr failure;
+        try {
+            messages = parsers[run]->Parse(release, lineBreaks[run] + 1);
+        } catch (...) {
+            failure = std::current_exception(); // the runs after it still join, so none waits forever
+        }
+        {
+            const std::lock_guard lock(joining);
+            finished[run] = std::move(messages);
+            for (; nextToJoin < runs.size() && finished[nextToJoin]; ++nextToJoin) {
+                std::ranges::move(*finished[nextToJoin], std::back_inserter(chat.Messages));
+                finished[nextToJoin].reset();
+            }
+        }
+        joined.notify_all();
+        if (failure)
+            std::rethrow_exception(failure);
     });
     for (const auto& parser : parsers) {
         const TParseHealth& health = parser->Health();

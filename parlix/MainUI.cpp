@@ -9,6 +9,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -27,6 +28,7 @@ constexpr TColor BalanceGreenColor = RGB(89, 210, 46);
 constexpr TColor ValueBoxColor = RGB(44, 43, 61);
 constexpr TColor BetterColor = RGB(0, 255, 0);
 constexpr TColor WorseColor = RGB(255, 0, 0);
+constexpr TColor ChartPenColor = RGB(17, 86, 142);
 
 const QString UiFont = QStringLiteral("Segoe UI");
 const QString SemiboldFont = QStringLiteral("Segoe UI Semibold");
@@ -49,6 +51,7 @@ constexpr int HeadingLeft = 21;
 constexpr int HeadingWidth = 1190;
 constexpr int OpenButtonLeft = 999, CloseButtonLeft = 826, ButtonTop = 16;
 constexpr int OpenButtonWidth = 212, CloseButtonWidth = 149, ButtonHeight = 41;
+constexpr int MinButtonGap = 8;
 
 // Sections: the icon, the heading right of it, the description below.
 constexpr int SectionIconHeight = 21;
@@ -83,6 +86,7 @@ constexpr int ColumnCaptionRise = 22;
 constexpr int HeatFrameLeft = 21, HeatFrameTop = 538;
 constexpr int SlotCaptionWidth = 90, HeaderHeight = 25;
 constexpr int DayCaptionWidth = 36, CaptionHeight = 23, CaptionMargin = 1;
+constexpr int HeatMapBoxWidth = 273, HeatMapBoxHeight = 133;
 
 // Top words.
 constexpr int WordBoxMeLeft = 472, WordBoxThemLeft = 616, WordBoxTop = 776;
@@ -280,6 +284,12 @@ void TForm1::AddHeader()
     };
     Button1 = button(OpenButtonLeft, OpenButtonWidth, QStringLiteral("Open whatsapp chat file"));
     Button1->OnClick = [this](Platform::TComponent* Sender) { Button1Click(Sender); };
+    // A substitute font may set the caption wider than the designed one: the button then grows
+    // to the left, keeping its right edge and a gap to the close button.
+    const int openRight = OpenButtonLeft + OpenButtonWidth;
+    const int openWidth = std::clamp(Button1->Handle()->sizeHint().width(), OpenButtonWidth,
+                                     openRight - (CloseButtonLeft + CloseButtonWidth + MinButtonGap));
+    Button1->SetBounds(openRight - openWidth, ButtonTop, openWidth, ButtonHeight);
     Button2 = button(CloseButtonLeft, CloseButtonWidth, QStringLiteral("Close statistics"));
     Button2->OnClick = [this](Platform::TComponent* Sender) { Button2Click(Sender); };
 }
@@ -344,8 +354,7 @@ void TForm1::AddTimesSection()
                 DayCaptionWidth, dayCaptions[day], Platform::TAlignment::taCenter);
     PaintBox1 = new Platform::TPaintBox(this);
     PaintBox1->SetParent(this);
-    PaintBox1->SetBounds(mapLeft, HeatFrameTop + HeaderHeight, HeatMapDays * (DayCaptionWidth + 2 * CaptionMargin) - 1,
-                         HeatMapSlots * (CaptionHeight + 2 * CaptionMargin) + 8);
+    PaintBox1->SetBounds(mapLeft, HeatFrameTop + HeaderHeight, HeatMapBoxWidth, HeatMapBoxHeight);
     PaintBox1->OnPaint = [this](Platform::TComponent* Sender) { PaintBox1Paint(Sender); };
 }
 
@@ -362,6 +371,8 @@ void TForm1::AddDirectionSection()
     Chart = new Qor::CChart(this);
     Chart->SetParent(this);
     Chart->SetAccentColor(Qor::CAccentColor::None);
+    // The chart took its outline from the accent colour while it followed it.
+    Chart->SetPenColor(ChartPenColor);
     Chart->SetColor(YouColor);
     Chart->SetColorEmpty(ThemColor);
     Chart->SetColorEmptyEnable(true);

@@ -22,7 +22,7 @@ using Platform::TRect;
 namespace {
 
 constexpr int FormWidth = 1020;
-constexpr int FormHeight = 790;
+constexpr int FormHeight = 900;
 constexpr int Margin = 20;
 constexpr int TitleHeight = 56;
 constexpr int SectionGap = 18;
@@ -49,7 +49,28 @@ constexpr int CurveRowLabelWidth = 52;
 constexpr int KindSteps = 50;
 constexpr int KindDelta = 100;
 
+// Control base: tiles at several opacities; the last one answers the mouse with its states.
+constexpr int TileTop = 822;
+constexpr int TileWidth = 150;
+constexpr int TileHeight = 48;
+constexpr int TilePitch = 166;
+constexpr int TileCorner = 10;
+constexpr int TilesHeadingTop = TileTop - HeadingHeight - 4;
+
 const QString Title = QStringLiteral("Vantrel gallery");
+
+struct TTileSample {
+    QString Caption;
+    FXPercent Opacity;
+};
+
+const std::array<TTileSample, 5> TileSamples = {{
+    {QStringLiteral("Opacity 100 %"), 100},
+    {QStringLiteral("Opacity 70 %"), 70},
+    {QStringLiteral("Opacity 40 %"), 40},
+    {QStringLiteral("Opacity 15 %"), 15},
+    {QStringLiteral("Hover or press me"), 100},
+}};
 
 struct TColorSetRow {
     QString Label;
@@ -222,6 +243,29 @@ int PaintAnimationKinds(TCanvas& canvas, int top, const FXCompleteColorSet& colo
 
 } // namespace
 
+TGalleryTile::TGalleryTile(TComponent* AOwner, const QString& ACaption) : FXWindowsControl(AOwner)
+{
+    SetCaption(ACaption);
+}
+
+void TGalleryTile::PaintBuffer()
+{
+    PaintBackground();
+    const bool dark = ThemeManager->DarkTheme();
+    TCanvas& canvas = Buffer();
+    canvas.Brush().SetStyle(Platform::TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(ThemeManager->SystemGrayControl->GetColor(dark, InteractionState()));
+    canvas.Pen().SetStyle(Platform::TPenStyle::psClear);
+    canvas.RoundRect(AbsoluteRect(), TileCorner, TileCorner);
+    SetFont(canvas, TextSize, false, ThemeManager->SystemColor->ForeGround());
+    canvas.Brush().SetStyle(Platform::TBrushStyle::bsClear);
+    TRect text = AbsoluteRect();
+    canvas.TextRect(text, Caption(),
+                    {Platform::TTextFormats::tfCenter, Platform::TTextFormats::tfVerticalCenter,
+                     Platform::TTextFormats::tfSingleLine});
+    FXWindowsControl::PaintBuffer();
+}
+
 TGalleryForm::TGalleryForm(TComponent* AOwner)
     : TForm(AOwner), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this))
 {
@@ -236,6 +280,14 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
     ThemeSwitch->SetParent(this);
     ThemeSwitch->SetBounds(FormWidth - Margin - 140, Margin - 4, 140, 30);
     ThemeSwitch->OnClick = [this](TComponent* Sender) { ThemeSwitchClick(Sender); };
+
+    for (std::size_t i = 0; i < TileSamples.size(); ++i) {
+        auto* tile = new TGalleryTile(this, TileSamples[i].Caption);
+        tile->SetParent(this);
+        tile->SetBounds(Margin + static_cast<int>(i) * TilePitch, TileTop, TileWidth, TileHeight);
+        tile->SetOpacity(TileSamples[i].Opacity);
+        Tiles.push_back(tile);
+    }
     ApplyTheme();
 }
 
@@ -260,6 +312,8 @@ void TGalleryForm::ApplyTheme()
     SetColor(ThemeManager->SystemColor->BackGround());
     ThemeSwitch->SetCaption(DarkTheme() ? QStringLiteral("Light theme") : QStringLiteral("Dark theme"));
     Board->Invalidate();
+    for (TGalleryTile* tile : Tiles)
+        tile->UpdateTheme(true);
 }
 
 void TGalleryForm::ThemeSwitchClick(TComponent*)
@@ -278,6 +332,7 @@ void TGalleryForm::BoardPaint(TComponent*)
     top = PaintColorSets(canvas, top, dark, colors) + SectionGap;
     top = PaintEasingCurves(canvas, top, colors) + SectionGap;
     PaintAnimationKinds(canvas, top, colors);
+    PaintHeading(canvas, TilesHeadingTop, QStringLiteral("Control base"), colors);
 }
 
 } // namespace Vantrel

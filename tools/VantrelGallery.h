@@ -3,11 +3,27 @@
 #include "Button.h"
 #include "Form.h"
 #include "PaintBox.h"
+#include "Vantrel.Controls.h"
 #include "Vantrel.Types.h"
+
+#include <vector>
 
 namespace Vantrel {
 
-/// The framework's state at a glance: the colour sets, the easing curves and the animation kinds,
+/// A sample of the control base: a rounded tile in the theme's control colour for its interaction
+/// state (hover or press it), with its caption, shown at the control's opacity.
+class TGalleryTile : public FXWindowsControl {
+public:
+    TGalleryTile(Platform::TComponent* AOwner, const QString& ACaption);
+
+    QString ClassName() const override { return QStringLiteral("TGalleryTile"); }
+
+protected:
+    void PaintBuffer() override;
+};
+
+/// The framework's state at a glance: the colour sets, the easing curves, the animation kinds and
+/// samples of the control base,
 /// drawn in the theme manager's theme on its form background; it follows every theme change. The
 /// button at the top forces the other theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
@@ -23,6 +39,7 @@ public:
 
     Platform::TButton* ThemeSwitch;
     Platform::TPaintBox* Board;
+    std::vector<TGalleryTile*> Tiles;
 
 private:
     void ThemeSwitchClick(Platform::TComponent* Sender);

@@ -1,5 +1,5 @@
-// vantrel-gallery: shows the UI framework's colour sets, easing curves and animation kinds in a
-// window, or draws that window offscreen into a PNG picture.
+// vantrel-gallery: shows the UI framework's colour sets, easing curves, animation kinds and sample
+// controls in a window, or draws that window offscreen into a PNG picture.
 #include "Application.h"
 #include "Render.h"
 #include "VantrelGallery.h"
@@ -17,8 +17,8 @@ constexpr int ExitUsage = 2;
 const char* const Usage =
     "usage: vantrel-gallery [--render FILE.png [--theme light|dark]]\n"
     "\n"
-    "Shows the UI framework's colour sets, easing curves and animation kinds in the desktop's light\n"
-    "or dark theme; the button at the top switches to the other one.\n"
+    "Shows the UI framework's colour sets, easing curves, animation kinds and sample controls in the\n"
+    "desktop's light or dark theme; the button at the top switches to the other one.\n"
     "\n"
     "  --render FILE   draw the window offscreen, without a display, into the PNG picture FILE\n"
     "  --theme THEME   the theme of the picture: light (the default) or dark\n"

@@ -50,11 +50,13 @@ TEST_F(VantrelGalleryRender, PaintsTheWindowInTheThemesFormBackground)
     struct Case {
         QStringList Theme;
         QColor Background;
+        QColor Control; // an opaque control at rest
     };
+    const QColor light(0xF3, 0xF3, 0xF3), lightControl(0x8B, 0x8B, 0x8B);
     const Case cases[] = {
-        {{}, QColor(0xF3, 0xF3, 0xF3)},                                       // light unless asked
-        {{QStringLiteral("--theme"), QStringLiteral("light")}, QColor(0xF3, 0xF3, 0xF3)},
-        {{QStringLiteral("--theme"), QStringLiteral("dark")}, QColor(0x20, 0x20, 0x20)},
+        {{}, light, lightControl}, // light unless asked
+        {{QStringLiteral("--theme"), QStringLiteral("light")}, light, lightControl},
+        {{QStringLiteral("--theme"), QStringLiteral("dark")}, QColor(0x20, 0x20, 0x20), QColor(0x9D, 0x9F, 0xA2)},
     };
     const QColor accent(0x00, 0x78, 0xD4);
     for (const Case& c : cases) {
@@ -64,10 +66,11 @@ TEST_F(VantrelGalleryRender, PaintsTheWindowInTheThemesFormBackground)
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         const QImage image(Picture());
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), QSize(1020, 790));
-        for (const QPoint point : {QPoint(2, 2), QPoint(1017, 787), QPoint(600, 100), QPoint(10, 780)})
+        EXPECT_EQ(image.size(), QSize(1020, 900));
+        for (const QPoint point : {QPoint(2, 2), QPoint(1017, 897), QPoint(600, 100), QPoint(10, 890)})
             EXPECT_EQ(image.pixelColor(point), c.Background) << point.x() << "," << point.y();
         EXPECT_EQ(image.pixelColor(230, 97), accent) << "the first colour set's accent swatch";
+        EXPECT_EQ(image.pixelColor(25, 845), c.Control) << "the fully opaque sample control";
     }
 }
 

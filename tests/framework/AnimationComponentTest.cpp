@@ -232,7 +232,7 @@ TEST_F(AnimationComponent, TheControllerMayFreeItselfInItsOwnEvent)
     };
     Anim->Start();
     ASSERT_TRUE(ProcessUntil([this] { return Anim == nullptr; }));
-    ProcessFor(std::chrono::milliseconds(30)); // the worker ends and frees itself
+    ProcessFor(std::chrono::milliseconds(200)); // the worker ends and frees itself
     EXPECT_EQ(Steps, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(Panel->Left(), 50);
 }

@@ -109,12 +109,23 @@ TEST(Animations, FreeingARunningAnimationEndsItWithoutFurtherCallbacks)
 
 TEST(Animations, AnAnimationThatFreesItselfDoesSoAfterDone)
 {
+    /// Tells when the animation is freed.
+    struct TWatched : TIntAni {
+        TWatched(TRecorder& seen, bool& gone)
+            : TIntAni(true, TAniKind::akInOut, TAniFunctionKind::afkQuadratic, 0, 10, seen.Sync(), seen.Finish()),
+              Gone(gone)
+        {
+        }
+        ~TWatched() override { Gone = true; }
+        bool& Gone;
+    };
     TRecorder seen;
-    auto* ani = new TIntAni(true, TAniKind::akInOut, TAniFunctionKind::afkQuadratic, 0, 10, seen.Sync(), seen.Finish());
+    bool gone = false;
+    auto* ani = new TWatched(seen, gone);
     ani->SetDuration(5);
     ani->SetStep(5);
     ani->Start();
-    ASSERT_TRUE(ProcessUntil([&] { return seen.Done == 1; }));
+    ASSERT_TRUE(ProcessUntil([&] { return gone; }));
+    EXPECT_EQ(seen.Done, 1);
     EXPECT_EQ(seen.Values.back(), 10);
-    QCoreApplication::processEvents(); // runs the deferred free; the address sanitizer checks it
 }

@@ -292,6 +292,30 @@ TEST(FXWindowsControlMouse, AControlWithoutHitTestLetsClicksThrough)
     EXPECT_EQ(coverDowns, 1);
 }
 
+TEST(FXWindowsControlMouse, ARightClickOpensThePopupMenuUntilTheMenuIsFreed)
+{
+    TScene scene;
+    auto* box = new TBox(scene.Form, *scene.Host, Bounds(10, 10, 30, 30));
+    auto* menu = new Platform::TComponent(&scene.Form);
+    box->SetPopupMenu(menu);
+    scene.Form.Show();
+    std::vector<std::pair<Platform::TComponent*, QPoint>> opened;
+    OpenPopupMenuHook = [&](Platform::TComponent& Menu, TPoint ScreenPoint) { opened.emplace_back(&Menu, ScreenPoint); };
+
+    Send(*box, QEvent::MouseButtonPress, Qt::RightButton);
+    Send(*box, QEvent::MouseButtonRelease, Qt::RightButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, menu);
+    EXPECT_EQ(opened[0].second, box->ClientToScreen(TPoint(2, 2)));
+
+    delete menu;
+    EXPECT_EQ(box->PopupMenu(), nullptr);
+    Send(*box, QEvent::MouseButtonPress, Qt::RightButton);
+    Send(*box, QEvent::MouseButtonRelease, Qt::RightButton);
+    EXPECT_EQ(opened.size(), 1u);
+    OpenPopupMenuHook = nullptr;
+}
+
 TEST(FXWindowsControlTree, ThemeUpdatesAndFrameworkMessagesReachEveryLevel)
 {
     TScene scene;

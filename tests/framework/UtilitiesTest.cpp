@@ -1,7 +1,7 @@
 #include "Vantrel.Utilities.h"
 
 #include "../RegistrySandbox.h"
-#include "Registry.h"
+#include "ThemeSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +51,7 @@ TEST(VantrelColorArithmetic, ArgbSwapsRedAndBlueAndTakesTheAlpha)
     EXPECT_EQ(Vantrel::ColorToArgb(0x112233), 0xFF332211u);
 }
 
-void WriteUserValue(const QString& key, const QString& name, std::int32_t value)
-{
-    Platform::TRegistry registry;
-    registry.SetRootKey(Platform::HKEY_CURRENT_USER);
-    ASSERT_TRUE(registry.OpenKey(key, true));
-    registry.WriteInteger(name, value);
-}
-
-const QString PersonalizeKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize");
-const QString DwmKey = QStringLiteral("Software\\Microsoft\\Windows\\DWM");
+using namespace ThemeSettings;
 
 TEST(VantrelSystemReaders, DarkThemeOnlyWhenTheValueSaysNotLight)
 {
@@ -102,8 +93,41 @@ TEST(VantrelSystemReaders, AccentKeepsOnlyItsColourBytes)
     for (const Case& c : cases) {
         const TRegistrySandbox sandbox;
         if (c.stored)
-            WriteUserValue(DwmKey, QStringLiteral("AccentColor"), static_cast<std::int32_t>(*c.stored));
+            SetDesktopAccent(*c.stored);
         EXPECT_EQ(Vantrel::GetSystemAccentColor(c.lighter), c.expected) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(VantrelTitleBarColors, ButtonsShadeAwayFromTheBarsColours)
+{
+    struct Case {
+        const char* what;
+        TColor back;
+        TColor fore;
+        TColor hoverBack, pressedBack, hoverFore, fadedFore;
+    };
+    const Case cases[] = {
+        // A light bar darkens when pressed; its dark text lightens by 30 (hover: 15) when faded.
+        {"light theme", 0xF3F3F3, 0x1B1B1A, 0xFFFFFF, 0xD5D5D5, 0x2A2A29, 0x393938},
+        {"dark theme", 0x202020, 0xFFFFFF, 0x111111, 0x3E3E3E, 0xF0F0F0, 0xE1E1E1},
+    };
+    for (const Case& c : cases) {
+        const Vantrel::FXTitleBarColors colors = Vantrel::TitleBarColors(c.back, c.fore);
+        for (const TColor back : {colors.Background, colors.InactiveBackground, colors.ButtonBackground,
+                                  colors.ButtonInactiveBackground})
+            EXPECT_EQ(back, c.back) << c.what;
+        EXPECT_EQ(colors.ButtonHoverBackground, c.hoverBack) << c.what;
+        EXPECT_EQ(colors.ButtonPressedBackground, c.pressedBack) << c.what;
+        EXPECT_EQ(colors.Foreground, c.fore) << c.what;
+        EXPECT_EQ(colors.ButtonForeground, c.fore) << c.what;
+        EXPECT_EQ(colors.ButtonHoverForeground, c.hoverFore) << c.what;
+        for (const TColor faded : {colors.InactiveForeground, colors.ButtonInactiveForeground,
+                                   colors.ButtonPressedForeground})
+            EXPECT_EQ(faded, c.fadedFore) << c.what;
     }
 }
 

@@ -187,6 +187,22 @@ TEST_F(MainUITest, WheelNotchScrolls24Pixels)
     Form.Hide();
 }
 
+TEST_F(MainUITest, DesignedGeometryAndColours)
+{
+    EXPECT_EQ(Form.PaintBox1->Width(), 273);
+    EXPECT_EQ(Form.PaintBox1->Height(), 133);
+    Form.LoadToUI();
+    const QImage image = Platform::RenderControl(Form);
+    int outline = 0;
+    for (int y = 329; y < 329 + 225; ++y)
+        for (int x = 504; x < 504 + 225; ++x)
+            outline += Platform::FromQColor(image.pixelColor(x, y)) == RGB(17, 86, 142);
+    EXPECT_GT(outline, 100) << "the donut's outline in its designed colour";
+    // The open button's caption fits: the button is at least as wide as it asks to be.
+    const QWidget* open = Form.Button1->Handle();
+    EXPECT_LE(open->sizeHint().width(), Form.Button1->Width()) << open->font().family().toStdString();
+}
+
 TEST_F(MainUITest, WidthIsFixed)
 {
     Form.SetWidth(900);

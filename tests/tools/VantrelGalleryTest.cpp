@@ -38,3 +38,25 @@ TEST(VantrelGallery, FollowsEveryThemeChangeAndItsSwitchForcesTheOtherTheme)
     EXPECT_EQ(BackgroundOf(form), LightBackground);
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }
+
+TEST(VantrelGallery, TheSampleControlShowsItsInteractionState)
+{
+    TGalleryForm form(nullptr);
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::ForceLight);
+    TGalleryTile& tile = *form.Tiles.back();
+    const QPoint inside(tile.Left() + 5, tile.Top() + tile.Height() / 2);
+    struct Case {
+        FXControlState State;
+        QColor Expected;
+    };
+    const Case cases[] = {
+        {FXControlState::Press, QColor(0x75, 0x75, 0x75)},
+        {FXControlState::Hover, QColor(0x9F, 0x9F, 0x9F)},
+        {FXControlState::None, QColor(0x8B, 0x8B, 0x8B)},
+    };
+    for (const Case& c : cases) {
+        tile.SetInteractionState(c.State);
+        EXPECT_EQ(Platform::RenderControl(form).pixelColor(inside), c.Expected) << int(c.State);
+    }
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
