@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "Exception.h"
 #include "Form.h"
+#include "Registry.h"
 #include "Screen.h"
 #include "Timer.h"
 
@@ -78,6 +79,13 @@ FXThemeManager::FXThemeManager()
     SystemAccentInteractStates->LoadColors(*SystemGrayControl, FDarkTheme);
     UpdateColors();
 
+    FUserHive = std::make_unique<Platform::TRegistry>(Platform::KEY_READ);
+    FUserHive->SetRootKey(Platform::HKEY_CURRENT_USER);
+    try {
+        FUserHive->KeyExists(QString());
+    } catch (const Platform::Exception&) {
+        // An unusable store reads as the default theme; holding it open saves nothing then.
+    }
     FRegistryMonitor = std::make_unique<Platform::TTimer>(nullptr);
     FRegistryMonitor->SetInterval(MonitorInterval);
     FRegistryMonitor->OnTimer = [this](Platform::TComponent*) { MonitorTick(); };

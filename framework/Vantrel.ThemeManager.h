@@ -14,6 +14,7 @@
 namespace Platform {
 class TDesktopAppearanceSync;
 class TForm;
+class TRegistry;
 class TTimer;
 } // namespace Platform
 
@@ -118,6 +119,9 @@ private:
     void ShowExceptionDialog(const std::exception& E);
     bool HaltConfirmed() const;
 
+    /// Keeps the user's hive open while the manager lives: the monitor reads it ten times a second,
+    /// and opening the store costs about ten times as much as the reading.
+    std::unique_ptr<Platform::TRegistry> FUserHive;
     std::unique_ptr<Platform::TTimer> FRegistryMonitor;
     /// Keeps the registry's theme values in step with the desktop's own preference.
     std::unique_ptr<Platform::TDesktopAppearanceSync> FDesktopSync;

@@ -123,11 +123,10 @@ private:
                                                          : nullptr;
         std::int64_t wordCount = 0;
         TMessageClass cls;
-        if (Platform::LowerCasesPerCharacter(message.Text)) {
+        FLower.resize(static_cast<std::size_t>(message.Text.size()));
+        if (Platform::TryLowerCasePerCharacter(message.Text, FLower.data())) {
             // Lower-casing maps character by character here, so the words of the lower-cased
             // text are the lower-cased words of the text.
-            FLower.resize(static_cast<std::size_t>(message.Text.size()));
-            Platform::LowerCasePerCharacter(message.Text, FLower.data());
             const QStringView lower(FLower.data(), message.Text.size());
             cls = ClassifyText(message.Text, lower);
             if (words)

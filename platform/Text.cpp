@@ -30,34 +30,18 @@ bool UsesPlainCasing()
 
 } // namespace
 
-bool LowerCasesPerCharacter(QStringView text)
+bool TryLowerCasePerCharacter(QStringView text, char16_t* out)
 {
     if (!UsesPlainCasing())
         return false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        // Capital I with dot expands to two characters; capital sigma depends on its context.
-        if (u >= 0x80 && (u == 0x0130 || u == 0x03A3))
-            return false;
-    }
-    return true;
-}
-
-QString LowerCasePerCharacter(QStringView text)
-{
-    QString result(text.size(), Qt::Uninitialized);
-    LowerCasePerCharacter(text, reinterpret_cast<char16_t*>(result.data()));
-    return result;
-}
-
-void LowerCasePerCharacter(QStringView text, char16_t* out)
-{
     const char16_t* in = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = in[i];
         if (u < 0x80) {
             out[i] = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+        } else if (u == 0x0130 || u == 0x03A3) {
+            return false; // capital I with dot expands to two characters; capital sigma depends on its context
         } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
             const char32_t lower = QChar::toLower(QChar::surrogateToUcs4(u, in[i + 1]));
             out[i] = QChar::highSurrogate(lower);
@@ -67,12 +51,14 @@ void LowerCasePerCharacter(QStringView text, char16_t* out)
             out[i] = static_cast<char16_t>(QChar::toLower(char32_t(u)));
         }
     }
+    return true;
 }
 
 QString LowerCase(QStringView text)
 {
-    if (LowerCasesPerCharacter(text))
-        return LowerCasePerCharacter(text);
+    QString lower(text.size(), Qt::Uninitialized);
+    if (TryLowerCasePerCharacter(text, reinterpret_cast<char16_t*>(lower.data())))
+        return lower;
     return UserLocale().toLower(text.toString());
 }
 

@@ -11,17 +11,11 @@ namespace Platform {
 /// Lower-cases with the user's default locale (linguistic casing).
 QString LowerCase(QStringView text);
 
-/// True when lower-casing text with the user's locale maps every character on its own, to one
-/// character of the same length: no locale-specific rule (Turkish, Azeri, Lithuanian), no
-/// context (final sigma) and no expansion (dotted capital I) is involved. Nearly all chat text
-/// qualifies, which lets callers take the fast per-character path below.
-bool LowerCasesPerCharacter(QStringView text);
-
-/// The per-character lower-case mapping; equal to LowerCase(text) whenever
-/// LowerCasesPerCharacter(text) holds. The result has text's length.
-QString LowerCasePerCharacter(QStringView text);
-/// The same into out, which must have room for text.size() code units.
-void LowerCasePerCharacter(QStringView text, char16_t* out);
+/// Lower-cases text character by character into out (room for text.size() code units) and
+/// gives true when that equals LowerCase(text): when no locale-specific rule (Turkish, Azeri,
+/// Lithuanian), no context (final sigma) and no expansion (dotted capital I) is involved. Nearly
+/// all chat text qualifies. On false, out holds nothing useful. One pass over the text.
+bool TryLowerCasePerCharacter(QStringView text, char16_t* out);
 
 /// Reads a whole file as bytes; raises with the file system's reason when it cannot.
 QByteArray ReadFileBytes(const QString& path);

@@ -16,6 +16,8 @@ constexpr int PrimaryMonitorIndex = -1;
 /// that index (as the application lists its screens); empty for an index no monitor has.
 TRect ScreenArea(int index);
 
+// Captures run on the user-interface thread: X errors during one are caught by a process-wide handler.
+
 /// The pixels of area of the screen as they show. A null image where the window system does not
 /// hand screen pixels to applications (only X11 does) or refuses the request.
 QImage CaptureScreenArea(const TRect& area);

@@ -3,8 +3,9 @@
 #include "Application.h"
 #include "Exception.h"
 #include "Form.h"
-#include "Registry.h"
 #include "Timer.h"
+
+#include "ThemeSettings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,21 +23,7 @@ namespace {
 using namespace Vantrel;
 using Platform::TColor;
 
-const QString PersonalizeKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize");
-const QString DwmKey = QStringLiteral("Software\\Microsoft\\Windows\\DWM");
-
-void WriteUserValue(const QString& key, const QString& name, std::int32_t value)
-{
-    Platform::TRegistry registry;
-    registry.SetRootKey(Platform::HKEY_CURRENT_USER);
-    ASSERT_TRUE(registry.OpenKey(key, true));
-    registry.WriteInteger(name, value);
-}
-
-void SetDesktopDark(bool dark)
-{
-    WriteUserValue(PersonalizeKey, QStringLiteral("AppsUseLightTheme"), dark ? 0 : 1);
-}
+using namespace ThemeSettings;
 
 /// A form that answers the theme and notes what it saw.
 class TThemedForm : public Platform::TForm, public IFXComponent {
@@ -144,7 +131,7 @@ TEST_F(ThemeManagerTest, AForcedThemeIgnoresTheDesktop)
 
 TEST_F(ThemeManagerTest, AChosenAccentStopsFollowingTheDesktopUntilAutoIsBack)
 {
-    WriteUserValue(DwmKey, QStringLiteral("AccentColor"), static_cast<std::int32_t>(0xFF0063B1));
+    SetDesktopAccent(0xFF0063B1);
     ThemeManager->UpdateSettings();
     EXPECT_EQ(ThemeManager->AccentColor(), 0x3295E3u);
     EXPECT_EQ(ThemeManager->SystemColor->Accent(), 0x3295E3u);
@@ -154,7 +141,7 @@ TEST_F(ThemeManagerTest, AChosenAccentStopsFollowingTheDesktopUntilAutoIsBack)
 
     ThemeManager->SetAccentColor(0x112233);
     EXPECT_FALSE(ThemeManager->AutoAccentColor());
-    WriteUserValue(DwmKey, QStringLiteral("AccentColor"), static_cast<std::int32_t>(0xFF000000));
+    SetDesktopAccent(0xFF000000);
     ThemeManager->UpdateSettings();
     EXPECT_EQ(ThemeManager->AccentColor(), 0x112233u);
     EXPECT_EQ(ThemeManager->SystemColor->Accent(), 0x112233u);

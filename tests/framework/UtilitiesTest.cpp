@@ -1,7 +1,7 @@
 #include "Vantrel.Utilities.h"
 
 #include "../RegistrySandbox.h"
-#include "Registry.h"
+#include "ThemeSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +51,7 @@ TEST(VantrelColorArithmetic, ArgbSwapsRedAndBlueAndTakesTheAlpha)
     EXPECT_EQ(Vantrel::ColorToArgb(0x112233), 0xFF332211u);
 }
 
-void WriteUserValue(const QString& key, const QString& name, std::int32_t value)
-{
-    Platform::TRegistry registry;
-    registry.SetRootKey(Platform::HKEY_CURRENT_USER);
-    ASSERT_TRUE(registry.OpenKey(key, true));
-    registry.WriteInteger(name, value);
-}
-
-const QString PersonalizeKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize");
-const QString DwmKey = QStringLiteral("Software\\Microsoft\\Windows\\DWM");
+using namespace ThemeSettings;
 
 TEST(VantrelSystemReaders, DarkThemeOnlyWhenTheValueSaysNotLight)
 {
@@ -102,7 +93,7 @@ TEST(VantrelSystemReaders, AccentKeepsOnlyItsColourBytes)
     for (const Case& c : cases) {
         const TRegistrySandbox sandbox;
         if (c.stored)
-            WriteUserValue(DwmKey, QStringLiteral("AccentColor"), static_cast<std::int32_t>(*c.stored));
+            SetDesktopAccent(*c.stored);
         EXPECT_EQ(Vantrel::GetSystemAccentColor(c.lighter), c.expected) << c.what;
     }
 }

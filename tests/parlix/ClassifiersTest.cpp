@@ -162,15 +162,5 @@ TEST(Classifiers, OnePassClassificationEqualsSearchingEachKeyword)
     }
 }
 
-TEST(LowerCase, PerCharacterPathAgreesWithTheLocaleMapping)
-{
-    for (const QStringView text : {u"Hello WORLD", u"\u00C9T\u00C9 \u0218I \u00CEN", u"\U0001F602 XD", u"\U00010400"}) {
-        ASSERT_TRUE(Platform::LowerCasesPerCharacter(text));
-        EXPECT_EQ(Platform::LowerCasePerCharacter(text), QLocale::system().toLower(text.toString()));
-    }
-    EXPECT_FALSE(Platform::LowerCasesPerCharacter(u"\u0130stanbul")); // dotted capital I expands
-    EXPECT_FALSE(Platform::LowerCasesPerCharacter(u"\u039F\u0394\u039F\u03A3")); // final sigma depends on context
-}
-
 } // namespace
 } // namespace Parlix

@@ -5,10 +5,67 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
+
+#include <random>
 
 namespace Platform {
 namespace {
+
+/// The locale's lower-case mapping, which every fast path must give.
+QString LocaleLower(QStringView text)
+{
+    return QLocale::system().toLower(text.toString());
+}
+
+TEST(LowerCase, PerCharacterPathAgreesWithTheLocaleMapping)
+{
+    struct Case {
+        const char16_t* text;
+        bool perCharacter;
+    } const cases[] = {
+        {u"Hello WORLD_42", true},
+        {u"\u00C9T\u00C9 \u0218I \u00CEN", true}, // Latin letters with accents and comma below
+        {u"\U0001F602 XD \U0001F44D\U0001F3FD", true}, // emoji and a skin-tone modifier
+        {u"\U00010400", true},                        // a capital outside the basic plane
+        {u"\u0130stanbul", false},                    // dotted capital I expands
+        {u"\u039F\u0394\u039F\u03A3", false},          // final sigma depends on context
+    };
+    // Turkish, Azeri and Lithuanian lower-case some letters their own way.
+    const QLocale::Language language = QLocale::system().language();
+    const bool plainLocale = language != QLocale::Turkish && language != QLocale::Azerbaijani && language != QLocale::Lithuanian;
+    for (const Case& c : cases) {
+        const QStringView text(c.text);
+        std::u16string out(static_cast<std::size_t>(text.size()), u'\0');
+        EXPECT_EQ(TryLowerCasePerCharacter(text, out.data()), c.perCharacter && plainLocale) << text.toString().toStdString();
+        if (c.perCharacter && plainLocale) {
+            EXPECT_EQ(QStringView(out), LocaleLower(text));
+        }
+        EXPECT_EQ(LowerCase(text), LocaleLower(text));
+    }
+}
+
+TEST(LowerCase, AgreesWithTheLocaleMappingOnRandomText)
+{
+    // Characters from the scripts chats are written in, capitals and marks that lower-case in
+    // special ways, emoji halves and lone surrogates.
+    std::u16string pool = u"aZ 09_!?.:'\r\u00C0\u00DF\u00C9\u0102\u0103\u00CE\u0218\u021A\u0130\u0131\u0391\u03A3"
+                          u"\u03C2\u0401\u042F\u0531\u1E9E\u2126\u212A\u24B6\uFF21\u0345";
+    pool += {char16_t(0xD83D), char16_t(0xDE02), char16_t(0xD801), char16_t(0xDC00), char16_t(0xD83C)};
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1), length(0, 12);
+    for (int i = 0; i < 20'000; ++i) {
+        std::u16string text(length(random), u' ');
+        for (char16_t& c : text)
+            c = pool[pick(random)];
+        std::u16string out(text.size(), u'\0');
+        if (TryLowerCasePerCharacter(text, out.data())) {
+            ASSERT_EQ(QStringView(out), LocaleLower(text)) << i;
+        }
+        ASSERT_EQ(LowerCase(text), LocaleLower(text)) << i;
+    }
+}
 
 TEST(SplitLines, BreaksAtCrLfLfAndLoneCr)
 {

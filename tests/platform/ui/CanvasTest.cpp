@@ -226,17 +226,20 @@ TEST(Canvas, WordBreakWrapsOntoMoreLines)
     EXPECT_GE(wrapped.Height(), 3 * canvas.TextHeight(text));
 }
 
-TEST(Canvas, EndEllipsisShortensTextToTheRectangle)
+TEST(Canvas, EllipsesShortenTextToTheRectangle)
 {
     TCanvas canvas;
     canvas.Font().SetHeight(-16);
     const QString text = QStringLiteral("A rather long line of text");
     TRect plain = Rect(0, 0, 60, 20);
     canvas.TextRect(plain, text, {TTextFormats::tfSingleLine, TTextFormats::tfCalcRect});
-    TRect elided = Rect(0, 0, 60, 20);
-    canvas.TextRect(elided, text, {TTextFormats::tfSingleLine, TTextFormats::tfCalcRect, TTextFormats::tfEndEllipsis});
     EXPECT_GT(plain.Width(), 60);
-    EXPECT_LE(elided.Width(), 60);
+    for (const TTextFormats ellipsis :
+         {TTextFormats::tfEndEllipsis, TTextFormats::tfPathEllipsis, TTextFormats::tfWordEllipsis}) {
+        TRect elided = Rect(0, 0, 60, 20);
+        canvas.TextRect(elided, text, {TTextFormats::tfSingleLine, TTextFormats::tfCalcRect, ellipsis});
+        EXPECT_LE(elided.Width(), 60) << int(ellipsis);
+    }
 }
 
 TEST(Canvas, TextMeasuresGrowWithTextAndFont)

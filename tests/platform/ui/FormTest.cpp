@@ -113,9 +113,14 @@ TEST(FormModal, CloseQueryCanKeepTheModalLoopGoing)
 {
     TForm form(nullptr);
     int queries = 0;
-    form.OnCloseQuery = [&](TComponent*, bool& canClose) { canClose = ++queries > 1; };
+    // The second result is set only after the first was refused: two timers due in one loop
+    // pass would both land before the query runs.
+    form.OnCloseQuery = [&](TComponent*, bool& canClose) {
+        canClose = ++queries > 1;
+        if (!canClose)
+            QTimer::singleShot(10, [&] { form.SetModalResult(mrYes); });
+    };
     QTimer::singleShot(10, [&] { form.SetModalResult(mrOk); });
-    QTimer::singleShot(30, [&] { form.SetModalResult(mrYes); });
     EXPECT_EQ(form.ShowModal(), mrYes);
     EXPECT_EQ(queries, 2);
 }
