@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <map>
+#include <utility>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -42,17 +43,18 @@ const QTemporaryDir& Folder()
     return folder;
 }
 
-const TChatFile& ChatFile(int messages)
+const TChatFile& ChatFile(int messages, Tools::TChatFormatFamily format = Tools::TChatFormatFamily::Original)
 {
-    static std::map<int, TChatFile> files;
-    auto found = files.find(messages);
+    static std::map<std::pair<int, Tools::TChatFormatFamily>, TChatFile> files;
+    auto found = files.find({messages, format});
     if (found == files.end()) {
         Tools::TChatOptions options;
         options.MessageCount = messages;
         options.Seed = 42;
-        const QString path = Folder().filePath(QStringLiteral("chat-%1.txt").arg(messages));
+        options.Format = format;
+        const QString path = Folder().filePath(QStringLiteral("chat-%1-%2.txt").arg(messages).arg(static_cast<int>(format)));
         Tools::WriteChatText(options, path);
-        found = files.emplace(messages, TChatFile{path, QFileInfo(path).size()}).first;
+        found = files.emplace(std::pair{messages, format}, TChatFile{path, QFileInfo(path).size()}).first;
     }
     return found->second;
 }
@@ -202,6 +204,25 @@ void BM_Parse(benchmark::State& state)
     });
 }
 
+/// Reading, decoding and parsing a chat of 100,000 messages in the header shape of the format
+/// family state.range(0): the format is inferred before the chat is read.
+void BM_ParseFormat(benchmark::State& state)
+{
+    constexpr int Messages = 100'000;
+    const Tools::TChatFormatFamilyName& family = Tools::FormatFamilies()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(family.Name);
+    const TChatFile& file = ChatFile(Messages, family.Family);
+    const double baseline = BaselineSeconds(file);
+    QElapsedTimer loop;
+    loop.start();
+    for (auto _ : state) {
+        const QByteArray bytes = Platform::ReadFileBytes(file.Path);
+        const auto parsed = Parlix::ParseChatText(bytes, QStringLiteral("Ann"), 2025);
+        benchmark::DoNotOptimize(parsed.data());
+    }
+    Report(state, file, Messages, loop, baseline, false);
+}
+
 /// The statistics alone, on a chat already parsed and cut.
 void BM_Analyse(benchmark::State& state)
 {
@@ -217,6 +238,7 @@ void BM_Analyse(benchmark::State& state)
 
 BENCHMARK(BM_LoadAndAnalyse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Parse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_ParseFormat)->DenseRange(0, static_cast<int>(Tools::FormatFamilies().size()) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Analyse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 int main(int argc, char** argv)

@@ -201,15 +201,6 @@ bool ReadFields(QStringView text, char16_t separator, TDateTimeFields& fields)
     return fields.Half != TDayHalf::None;
 }
 
-int WindowedYear(int twoDigitYear, int currentYear)
-{
-    const int windowStart = currentYear - 50;
-    int year = windowStart / 100 * 100 + twoDigitYear;
-    if (year < windowStart)
-        year += 100;
-    return year;
-}
-
 /// The day number of the fields under order; false when the date does not exist.
 bool DateOf(const TDateTimeFields& fields, TDateOrder order, int currentYear, TDateTime& date)
 {
@@ -367,6 +358,15 @@ struct TEvidence {
 };
 
 } // namespace
+
+int WindowedYear(int twoDigitYear, int currentYear)
+{
+    const int windowStart = currentYear - 50;
+    int year = windowStart / 100 * 100 + twoDigitYear;
+    if (year < windowStart)
+        year += 100;
+    return year;
+}
 
 bool IsInvisibleMark(char16_t c)
 {

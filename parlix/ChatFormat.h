@@ -35,6 +35,10 @@ struct TChatFormat {
     QString Describe() const;
 };
 
+/// A year of one or two digits placed in the hundred years that begin fifty years before
+/// currentYear (with 2025: 75 is 1975, 74 is 2074).
+int WindowedYear(int twoDigitYear, int currentYear);
+
 /// The direction marks phones put into exports (U+200E, U+200F, U+202A to U+202E,
 /// U+2066 to U+2069).
 bool IsInvisibleMark(char16_t c);

@@ -134,15 +134,6 @@ private:
     qsizetype FPos = 0;
 };
 
-int WindowedYear(int twoDigitYear, int currentYear)
-{
-    const int windowStart = currentYear - 50;
-    int year = windowStart / 100 * 100 + twoDigitYear;
-    if (year < windowStart)
-        year += 100;
-    return year;
-}
-
 bool ReadTime(TDateTimeReader& reader, TDayHalf before, TDateTime& time)
 {
     int hour = 0, minute = 0, second = 0, millisecond = 0;

@@ -384,7 +384,7 @@ TEST(ReadChatText, HealthCountsWhatWasLeftOutOrDoubtful)
 
 TEST(ReadChatText, WarnsAtTheMessengersExportCap)
 {
-    for (const auto [count, cap] : {std::pair{40'000, ExportCapWithoutMedia}, {10'000, ExportCapWithMedia}, {9'999, std::int64_t{0}}}) {
+    for (const auto& [count, cap] : {std::pair{40'000, ExportCapWithoutMedia}, {10'000, ExportCapWithMedia}, {9'999, std::int64_t{0}}}) {
         std::vector<TMessage> messages(static_cast<std::size_t>(count));
         TParseHealth health;
         health.CountMessages(messages);
