@@ -6,12 +6,43 @@
 
 namespace Vantrel {
 
-using Platform::PublishEnumProperty;
 using Platform::PublishProperty;
 using Platform::TComponent;
 using Platform::TPersistent;
 using Platform::TPropertyKind;
 using Platform::TPropertyList;
+
+namespace {
+
+using T = FXAnimationTiming;
+
+/// A published property of the controller that its timing base holds. The accessors are called on
+/// the base itself, so no member pointer has to cross from base to derived class.
+template <class V>
+Platform::TPropertyInfo TimingProperty(const QString& name, TPropertyKind kind, V (T::*getter)() const,
+                                       void (T::*setter)(V))
+{
+    return {name, kind,
+            [getter](const TPersistent& o) {
+                const T& timing = static_cast<const FXAnimationController&>(o);
+                return QVariant::fromValue((timing.*getter)());
+            },
+            [setter](TPersistent& o, const QVariant& v) {
+                T& timing = static_cast<FXAnimationController&>(o);
+                (timing.*setter)(v.value<V>());
+            }};
+}
+
+Platform::TPropertyInfo KindProperty()
+{
+    return {QStringLiteral("Kind"), TPropertyKind::Enumeration,
+            [](const TPersistent& o) { return QVariant(static_cast<int>(static_cast<const FXAnimationController&>(o).Kind())); },
+            [](TPersistent& o, const QVariant& v) {
+                static_cast<FXAnimationController&>(o).SetKind(static_cast<FXAnimationKind>(v.toInt()));
+            }};
+}
+
+} // namespace
 
 FXPropertyTarget ResolvePropertyPath(TPersistent* Root, const QString& PropertyName)
 {
@@ -68,14 +99,16 @@ const TPropertyList& FXAnimationController::PublishedProperties() const
 {
     using C = FXAnimationController;
     static const TPropertyList list(TComponent::PublishedProperties(), {
-        PublishEnumProperty<C, FXAnimationKind>(QStringLiteral("Kind"), &C::Kind, &C::SetKind),
-        PublishProperty<C, float>(QStringLiteral("Delay"), TPropertyKind::Float, &C::Delay, &C::SetDelay),
-        PublishProperty<C, int>(QStringLiteral("DelayMaxSegment"), TPropertyKind::Integer, &C::DelayMaxSegment, &C::SetDelayMaxSegment),
-        PublishProperty<C, float>(QStringLiteral("Duration"), TPropertyKind::Float, &C::Duration, &C::SetDuration),
-        PublishProperty<C, bool>(QStringLiteral("Inverse"), TPropertyKind::Boolean, &C::Inverse, &C::SetInverse),
-        PublishProperty<C, int>(QStringLiteral("Steps"), TPropertyKind::Integer, &C::Steps, &C::SetSteps),
-        PublishProperty<C, bool>(QStringLiteral("LatencyAdjustments"), TPropertyKind::Boolean, &C::LatencyAdjustments, &C::SetLatencyAdjustments),
-        PublishProperty<C, bool>(QStringLiteral("LatencyCanSkipSteps"), TPropertyKind::Boolean, &C::LatencyCanSkipSteps, &C::SetLatencyCanSkipSteps),
+        KindProperty(),
+        TimingProperty<float>(QStringLiteral("Delay"), TPropertyKind::Float, &T::Delay, &T::SetDelay),
+        TimingProperty<int>(QStringLiteral("DelayMaxSegment"), TPropertyKind::Integer, &T::DelayMaxSegment, &T::SetDelayMaxSegment),
+        TimingProperty<float>(QStringLiteral("Duration"), TPropertyKind::Float, &T::Duration, &T::SetDuration),
+        TimingProperty<bool>(QStringLiteral("Inverse"), TPropertyKind::Boolean, &T::Inverse, &T::SetInverse),
+        {QStringLiteral("Steps"), TPropertyKind::Integer,
+         [](const TPersistent& o) { return QVariant(static_cast<const C&>(o).Steps()); },
+         [](TPersistent& o, const QVariant& v) { static_cast<C&>(o).SetSteps(v.toInt()); }},
+        TimingProperty<bool>(QStringLiteral("LatencyAdjustments"), TPropertyKind::Boolean, &T::LatencyAdjustments, &T::SetLatencyAdjustments),
+        TimingProperty<bool>(QStringLiteral("LatencyCanSkipSteps"), TPropertyKind::Boolean, &T::LatencyCanSkipSteps, &T::SetLatencyCanSkipSteps),
         PublishProperty<C, bool>(QStringLiteral("Loop"), TPropertyKind::Boolean, &C::Loop, &C::SetLoop),
         PublishProperty<C, bool>(QStringLiteral("LoopInverse"), TPropertyKind::Boolean, &C::LoopInverse, &C::SetLoopInverse),
         PublishProperty<C, bool>(QStringLiteral("LoopDelay"), TPropertyKind::Boolean, &C::LoopDelay, &C::SetLoopDelay),

@@ -270,4 +270,8 @@ TEST(AnimationComponentProperties, AreSetByName)
     EXPECT_EQ(anim.EndValue(), 40);
     EXPECT_EQ(anim.Kind(), FXAnimationKind::Pulse);
     EXPECT_EQ(anim.Steps(), 0);
+    anim.SetPropertyValue(u"Steps", 12);
+    EXPECT_EQ(anim.GetPropertyValue(u"Steps").toInt(), 12);
+    EXPECT_EQ(anim.GetPropertyValue(u"Duration").toFloat(), 0.5f);
+    EXPECT_EQ(anim.GetPropertyValue(u"Kind").toInt(), static_cast<int>(FXAnimationKind::Pulse));
 }

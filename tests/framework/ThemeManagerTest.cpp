@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +270,26 @@ TEST_F(ThemeManagerTest, HaltNeedsAConfirmation)
     ThemeManager->QuestionDialog = nullptr;
     EXPECT_EQ(asked, QStringLiteral("Are you sure?|Are you sure you want to halt the application? Data may be lost "
                                     "or corrupted."));
+}
+
+TEST_F(ThemeManagerTest, ADialogThatFailsFallsBackToThePlatformsErrorBox)
+{
+    ThemeManager->ErrorDialog = [](const QString&, const QString&, const std::vector<FXDialogButton>&) -> int {
+        throw Platform::Exception(QStringLiteral("No icon font"));
+    };
+    QString shown;
+    std::function<void()> answer = [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+            return;
+        }
+        QTimer::singleShot(10, answer);
+    };
+    QTimer::singleShot(10, answer);
+    ThemeManager->ShowException(Platform::Exception(QStringLiteral("Broken")));
+    ThemeManager->ErrorDialog = nullptr;
+    EXPECT_EQ(shown, QStringLiteral("Could not display error.\nNo icon font."));
 }
 
 } // namespace
