@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
 #include <vector>
 
 namespace Ravel {
@@ -107,9 +105,7 @@ QString WithoutTrailingSeparators(const QString& path)
 
 bool IsSymbolicLink(const QString& path)
 {
-    struct stat status {};
-    return ::lstat(QFile::encodeName(WithoutTrailingSeparators(path)).constData(), &status) == 0
-        && S_ISLNK(status.st_mode);
+    return QFileInfo(WithoutTrailingSeparators(path)).isSymLink();
 }
 
 /// The forms a folder is compared in: cleaned up as written and, unless only that counts,
