@@ -22,7 +22,7 @@ using Platform::TRect;
 namespace {
 
 constexpr int FormWidth = 1020;
-constexpr int FormHeight = 900;
+constexpr int FormHeight = 960;
 constexpr int Margin = 20;
 constexpr int TitleHeight = 56;
 constexpr int SectionGap = 18;
@@ -57,6 +57,13 @@ constexpr int TilePitch = 166;
 constexpr int TileCorner = 10;
 constexpr int TilesHeadingTop = TileTop - HeadingHeight - 4;
 
+// Check boxes: one per state in a row under the tiles.
+constexpr int CheckBoxTop = TileTop + TileHeight + HeadingHeight + 8;
+constexpr int CheckBoxWidth = 150;
+constexpr int CheckBoxHeight = 30;
+constexpr int CheckBoxPitch = 166;
+constexpr int CheckBoxesHeadingTop = CheckBoxTop - HeadingHeight - 2;
+
 const QString Title = QStringLiteral("Vantrel gallery");
 
 struct TTileSample {
@@ -70,6 +77,19 @@ const std::array<TTileSample, 5> TileSamples = {{
     {QStringLiteral("Opacity 40 %"), 40},
     {QStringLiteral("Opacity 15 %"), 15},
     {QStringLiteral("Hover or press me"), 100},
+}};
+
+struct TCheckBoxSample {
+    QString Caption;
+    FXCheckBoxState State;
+    bool Enabled;
+};
+
+const std::array<TCheckBoxSample, 4> CheckBoxSamples = {{
+    {QStringLiteral("Checked"), FXCheckBoxState::Checked, true},
+    {QStringLiteral("Unchecked"), FXCheckBoxState::Unchecked, true},
+    {QStringLiteral("Grayed"), FXCheckBoxState::Grayed, true},
+    {QStringLiteral("Disabled"), FXCheckBoxState::Checked, false},
 }};
 
 struct TColorSetRow {
@@ -288,6 +308,20 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         tile->SetOpacity(TileSamples[i].Opacity);
         Tiles.push_back(tile);
     }
+    for (std::size_t i = 0; i < CheckBoxSamples.size(); ++i) {
+        const TCheckBoxSample& sample = CheckBoxSamples[i];
+        auto* box = new FXCheckBox(this);
+        box->SetParent(this);
+        box->SetBounds(Margin + static_cast<int>(i) * CheckBoxPitch, CheckBoxTop, CheckBoxWidth, CheckBoxHeight);
+        box->SetText(sample.Caption);
+        box->SetAllowGrayed(sample.State == FXCheckBoxState::Grayed);
+        // The samples open in their state with the mark complete, not drawing it in.
+        box->SetAnimationEnabled(false);
+        box->SetState(sample.State);
+        box->SetAnimationEnabled(true);
+        box->SetEnabled(sample.Enabled);
+        CheckBoxes.push_back(box);
+    }
     ApplyTheme();
 }
 
@@ -314,6 +348,8 @@ void TGalleryForm::ApplyTheme()
     Board->Invalidate();
     for (TGalleryTile* tile : Tiles)
         tile->UpdateTheme(true);
+    for (FXCheckBox* box : CheckBoxes)
+        box->UpdateTheme(true);
 }
 
 void TGalleryForm::ThemeSwitchClick(TComponent*)
@@ -333,6 +369,7 @@ void TGalleryForm::BoardPaint(TComponent*)
     top = PaintEasingCurves(canvas, top, colors) + SectionGap;
     PaintAnimationKinds(canvas, top, colors);
     PaintHeading(canvas, TilesHeadingTop, QStringLiteral("Control base"), colors);
+    PaintHeading(canvas, CheckBoxesHeadingTop, QStringLiteral("Check box"), colors);
 }
 
 } // namespace Vantrel

@@ -3,6 +3,7 @@
 #include "Button.h"
 #include "Form.h"
 #include "PaintBox.h"
+#include "Vantrel.Checkbox.h"
 #include "Vantrel.Controls.h"
 #include "Vantrel.Types.h"
 
@@ -23,8 +24,7 @@ protected:
 };
 
 /// The framework's state at a glance: the colour sets, the easing curves, the animation kinds and
-/// samples of the control base,
-/// drawn in the theme manager's theme on its form background; it follows every theme change. The
+/// samples of the control base and check boxes in each state, drawn in the theme manager's theme on its form background; it follows every theme change. The
 /// button at the top forces the other theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
 public:
@@ -40,6 +40,8 @@ public:
     Platform::TButton* ThemeSwitch;
     Platform::TPaintBox* Board;
     std::vector<TGalleryTile*> Tiles;
+    /// Checked, unchecked, grayed and a disabled checked one.
+    std::vector<FXCheckBox*> CheckBoxes;
 
 private:
     void ThemeSwitchClick(Platform::TComponent* Sender);
