@@ -4,6 +4,8 @@
 #include "Vantrel.Animation.Main.h"
 #include "Vantrel.Animations.h"
 #include "Vantrel.Colors.h"
+#include "Vantrel.Layouts.h"
+#include "Vantrel.Panels.h"
 #include "Vantrel.ThemeManager.h"
 
 #include <QPolygon>
@@ -21,8 +23,22 @@ using Platform::TRect;
 
 namespace {
 
-constexpr int FormWidth = 1020;
-constexpr int FormHeight = 960;
+// Containers: a column right of the other sections.
+constexpr int ContainerLeft = 1020;
+constexpr int ContainerWidth = 240;
+constexpr int ContainerHeight = 120;
+constexpr int LayoutHeadingTop = 56;
+constexpr int LayoutTop = LayoutHeadingTop + 30;
+constexpr int PanelHeadingTop = LayoutTop + ContainerHeight + 18;
+constexpr int PanelTop = PanelHeadingTop + 30;
+// Check boxes: one per state, under the panel.
+constexpr int CheckBoxHeadingTop = PanelTop + ContainerHeight + 18;
+constexpr int CheckBoxTop = CheckBoxHeadingTop + 30;
+constexpr int CheckBoxHeight = 30;
+constexpr int CheckBoxPitch = 36;
+
+constexpr int FormWidth = ContainerLeft + ContainerWidth + 20;
+constexpr int FormHeight = 900;
 constexpr int Margin = 20;
 constexpr int TitleHeight = 56;
 constexpr int SectionGap = 18;
@@ -56,13 +72,6 @@ constexpr int TileHeight = 48;
 constexpr int TilePitch = 166;
 constexpr int TileCorner = 10;
 constexpr int TilesHeadingTop = TileTop - HeadingHeight - 4;
-
-// Check boxes: one per state in a row under the tiles.
-constexpr int CheckBoxTop = TileTop + TileHeight + HeadingHeight + 8;
-constexpr int CheckBoxWidth = 150;
-constexpr int CheckBoxHeight = 30;
-constexpr int CheckBoxPitch = 166;
-constexpr int CheckBoxesHeadingTop = CheckBoxTop - HeadingHeight - 2;
 
 const QString Title = QStringLiteral("Vantrel gallery");
 
@@ -188,10 +197,15 @@ void Plot(TCanvas& canvas, const TRect& rect, const std::function<double(double)
     canvas.ResetClip();
 }
 
-int PaintHeading(TCanvas& canvas, int top, const QString& text, const FXCompleteColorSet& colors)
+void PaintHeadingAt(TCanvas& canvas, int left, int top, const QString& text, const FXCompleteColorSet& colors)
 {
     SetFont(canvas, HeadingSize, true, colors.ForeGround());
-    WriteText(canvas, Margin, top, text);
+    WriteText(canvas, left, top, text);
+}
+
+int PaintHeading(TCanvas& canvas, int top, const QString& text, const FXCompleteColorSet& colors)
+{
+    PaintHeadingAt(canvas, Margin, top, text, colors);
     return top + HeadingHeight;
 }
 
@@ -287,7 +301,8 @@ void TGalleryTile::PaintBuffer()
 }
 
 TGalleryForm::TGalleryForm(TComponent* AOwner)
-    : TForm(AOwner), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this))
+    : TForm(AOwner), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this)),
+      Layout(new Layouts::FXLayout(this)), Panel(new FXPanel(this))
 {
     SetCaption(Title);
     SetClientWidth(FormWidth);
@@ -308,11 +323,18 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         tile->SetOpacity(TileSamples[i].Opacity);
         Tiles.push_back(tile);
     }
+    Layout->SetParent(this);
+    Layout->SetBounds(ContainerLeft, LayoutTop, ContainerWidth, ContainerHeight);
+    Layout->SetBackgroundColor(FXBackgroundColor::Content);
+    Panel->SetParent(this);
+    Panel->SetBounds(ContainerLeft, PanelTop, ContainerWidth, ContainerHeight);
+    Panel->SetBackgroundColor(FXBackgroundColor::Content);
+    Panel->SetAccentLine(true);
     for (std::size_t i = 0; i < CheckBoxSamples.size(); ++i) {
         const TCheckBoxSample& sample = CheckBoxSamples[i];
         auto* box = new FXCheckBox(this);
         box->SetParent(this);
-        box->SetBounds(Margin + static_cast<int>(i) * CheckBoxPitch, CheckBoxTop, CheckBoxWidth, CheckBoxHeight);
+        box->SetBounds(ContainerLeft, CheckBoxTop + static_cast<int>(i) * CheckBoxPitch, ContainerWidth, CheckBoxHeight);
         box->SetText(sample.Caption);
         box->SetAllowGrayed(sample.State == FXCheckBoxState::Grayed);
         // The samples open in their state with the mark complete, not drawing it in.
@@ -348,6 +370,8 @@ void TGalleryForm::ApplyTheme()
     Board->Invalidate();
     for (TGalleryTile* tile : Tiles)
         tile->UpdateTheme(true);
+    Layout->UpdateTheme(true);
+    Panel->UpdateTheme(true);
     for (FXCheckBox* box : CheckBoxes)
         box->UpdateTheme(true);
 }
@@ -369,7 +393,9 @@ void TGalleryForm::BoardPaint(TComponent*)
     top = PaintEasingCurves(canvas, top, colors) + SectionGap;
     PaintAnimationKinds(canvas, top, colors);
     PaintHeading(canvas, TilesHeadingTop, QStringLiteral("Control base"), colors);
-    PaintHeading(canvas, CheckBoxesHeadingTop, QStringLiteral("Check box"), colors);
+    PaintHeadingAt(canvas, ContainerLeft, LayoutHeadingTop, QStringLiteral("Layout"), colors);
+    PaintHeadingAt(canvas, ContainerLeft, PanelHeadingTop, QStringLiteral("Panel with accent bar"), colors);
+    PaintHeadingAt(canvas, ContainerLeft, CheckBoxHeadingTop, QStringLiteral("Check box"), colors);
 }
 
 } // namespace Vantrel

@@ -5,6 +5,8 @@
 #include "PaintBox.h"
 #include "Vantrel.Checkbox.h"
 #include "Vantrel.Controls.h"
+#include "Vantrel.Layouts.h"
+#include "Vantrel.Panels.h"
 #include "Vantrel.Types.h"
 
 #include <vector>
@@ -23,9 +25,9 @@ protected:
     void PaintBuffer() override;
 };
 
-/// The framework's state at a glance: the colour sets, the easing curves, the animation kinds and
-/// samples of the control base and check boxes in each state, drawn in the theme manager's theme on its form background; it follows every theme change. The
-/// button at the top forces the other theme.
+/// The framework's state at a glance: the colour sets, the easing curves, the animation kinds,
+/// samples of the control base, a layout, a panel and check boxes in each state, drawn in the theme manager's theme on its
+/// form background; it follows every theme change. The button at the top forces the other theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
 public:
     explicit TGalleryForm(Platform::TComponent* AOwner);
@@ -40,6 +42,9 @@ public:
     Platform::TButton* ThemeSwitch;
     Platform::TPaintBox* Board;
     std::vector<TGalleryTile*> Tiles;
+    /// Both in the content colour; the panel shows its accent bar.
+    Layouts::FXLayout* Layout;
+    FXPanel* Panel;
     /// Checked, unchecked, grayed and a disabled checked one.
     std::vector<FXCheckBox*> CheckBoxes;
 

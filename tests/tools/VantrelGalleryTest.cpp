@@ -61,6 +61,23 @@ TEST(VantrelGallery, TheSampleControlShowsItsInteractionState)
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }
 
+TEST(VantrelGallery, TheLayoutAndThePanelShowTheContentColourInEitherTheme)
+{
+    TGalleryForm form(nullptr);
+    for (const bool dark : {false, true}) {
+        form.SetDarkTheme(dark);
+        const FXCompleteColorSet& colors = *ThemeManager->SystemColor;
+        const QImage image = Platform::RenderControl(form);
+        const auto at = [&image](const Platform::TControl& control, int x, int y) {
+            return Platform::FromQColor(image.pixelColor(control.Left() + x, control.Top() + y));
+        };
+        EXPECT_EQ(at(*form.Layout, 120, 60), colors.BackGroundInterior()) << dark;
+        EXPECT_EQ(at(*form.Panel, 120, 60), colors.BackGroundInterior()) << dark;
+        EXPECT_EQ(at(*form.Panel, 13, 60), colors.Accent()) << dark << ": the accent bar";
+    }
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
+
 TEST(VantrelGallery, TheCheckedCheckBoxShowsItsAccentBoxInBothThemes)
 {
     TGalleryForm form(nullptr);
