@@ -74,11 +74,7 @@ FXCheckBox::FXCheckBox(TComponent* AOwner)
     UpdateColors();
 }
 
-FXCheckBox::~FXCheckBox()
-{
-    // The timer must not tick into a half-destroyed control.
-    FAnimateTimer->SetEnabled(false);
-}
+FXCheckBox::~FXCheckBox() = default;
 
 const TPropertyList& FXCheckBox::PublishedProperties() const
 {
