@@ -4,6 +4,7 @@
 #include "Form.h"
 #include "PaintBox.h"
 #include "Vantrel.Controls.h"
+#include "Vantrel.Progress.h"
 #include "Vantrel.Types.h"
 
 #include <vector>
@@ -22,8 +23,8 @@ protected:
     void PaintBuffer() override;
 };
 
-/// The framework's state at a glance: the colour sets, the easing curves, the animation kinds and
-/// samples of the control base,
+/// The framework's state at a glance: the colour sets, the easing curves, the animation kinds,
+/// samples of the control base and progress bars of every kind,
 /// drawn in the theme manager's theme on its form background; it follows every theme change. The
 /// button at the top forces the other theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
@@ -36,10 +37,15 @@ public:
     /// Forces the theme manager's theme.
     void SetDarkTheme(bool value);
     void UpdateTheme(bool UpdateChildren) override;
+    /// Serves the event loop until the running samples show a frame (at most a second), so that a
+    /// picture of the window shows them moving.
+    void WaitForFirstFrames();
 
     Platform::TButton* ThemeSwitch;
     Platform::TPaintBox* Board;
     std::vector<TGalleryTile*> Tiles;
+    /// Normal, paused, error and intermediate, then a vertical one.
+    std::vector<FXProgress*> ProgressBars;
 
 private:
     void ThemeSwitchClick(Platform::TComponent* Sender);
