@@ -18,7 +18,6 @@ using Platform::TColor;
 constexpr double FullOpacity = 255.0;
 constexpr double PercentScale = 100.0;
 constexpr double QuarterTurn = 90.0;
-constexpr int EdgeTile = 1;
 
 /// A closed path of four corner arcs joined by straight edges, the arcs running clockwise on screen;
 /// a corner of size 0 is a sharp corner.
@@ -85,47 +84,6 @@ void PaintShape(TCanvas& canvas, const TRect& box, const std::optional<QPen>& pe
     }
     target.drawImage(QPoint(box.Left - a, box.Top - a), layer);
     target.restore();
-}
-
-/// The bitmap's pixels as drawn: a 32-bit bitmap with its alpha, any other one opaque.
-QImage SourceImage(const TBitmap& bitmap)
-{
-    if (bitmap.PixelFormat() == Platform::TPixelFormat::pf32bit)
-        return bitmap.Image();
-    return bitmap.Image().convertToFormat(QImage::Format_RGB32);
-}
-
-/// The image with its edge pixels repeated once around it, for filtering up to the border.
-QImage WithTiledEdges(const QImage& image)
-{
-    QImage padded(image.width() + 2 * EdgeTile, image.height() + 2 * EdgeTile, image.format());
-    QPainter painter(&padded);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const int w = image.width();
-    const int h = image.height();
-    painter.drawImage(EdgeTile, EdgeTile, image);
-    painter.drawImage(QRect(EdgeTile, 0, w, EdgeTile), image, QRect(0, 0, w, 1));
-    painter.drawImage(QRect(EdgeTile, h + EdgeTile, w, EdgeTile), image, QRect(0, h - 1, w, 1));
-    painter.end();
-    QPainter columns(&padded);
-    columns.setCompositionMode(QPainter::CompositionMode_Source);
-    const QImage rows = padded.copy();
-    columns.drawImage(QRect(0, 0, EdgeTile, h + 2 * EdgeTile), rows, QRect(EdgeTile, 0, 1, h + 2 * EdgeTile));
-    columns.drawImage(QRect(w + EdgeTile, 0, EdgeTile, h + 2 * EdgeTile), rows, QRect(w, 0, 1, h + 2 * EdgeTile));
-    return padded;
-}
-
-bool HasPartialAlpha(const QImage& image)
-{
-    if (!image.hasAlphaChannel())
-        return false;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 0xFF)
-                return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -197,44 +155,6 @@ void FillRectAlpha(TCanvas& canvas, const TRect& rect, TColor color, std::uint8_
     QColor fill = Platform::ToQColor(color);
     fill.setAlpha(alpha);
     canvas.Painter().fillRect(rect.ToQRect(), fill);
-}
-
-void DrawBitmapGdi(TCanvas& canvas, const TRect& rect, const TBitmap& bitmap, bool tileEdges, bool highQuality,
-                   std::uint8_t opacity)
-{
-    if (bitmap.Empty() || rect.IsEmpty())
-        return;
-    QImage source = SourceImage(bitmap);
-    const QSize targetSize(rect.Width(), rect.Height());
-    // The painter filters bilinearly; high quality first resamples with Qt's averaging scaler,
-    // which keeps detail when shrinking by large factors.
-    if (highQuality && source.size() != targetSize)
-        source = source.scaled(targetSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPainter& painter = canvas.Painter();
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.setOpacity(opacity / FullOpacity);
-    const QRectF target(rect.Left, rect.Top, rect.Width(), rect.Height());
-    if (tileEdges && source.size() != targetSize)
-        painter.drawImage(target, WithTiledEdges(source), QRectF(EdgeTile, EdgeTile, source.width(), source.height()));
-    else
-        painter.drawImage(target, source);
-    painter.restore();
-}
-
-void DrawGraphicAlpha(TCanvas& canvas, const TRect& rect, const TGraphic* graphic, std::uint8_t opacity)
-{
-    if (graphic && !graphic->Empty() && !rect.IsEmpty())
-        graphic->Draw(canvas, rect, opacity);
-}
-
-void PngToBitmap(TBitmap& bitmap, const Platform::TPngImage& png, bool premultiply)
-{
-    bitmap.Assign(png);
-    if (!HasPartialAlpha(png.Image()))
-        return;
-    bitmap.SetPixelFormat(Platform::TPixelFormat::pf32bit);
-    bitmap.SetAlphaFormat(premultiply ? Platform::TAlphaFormat::afPremultiplied : Platform::TAlphaFormat::afDefined);
 }
 
 void AlphaCopyRect(TCanvas& dest, const TRect& destRect, TCanvas& source, std::uint8_t alpha, const TRect& sourceRect)

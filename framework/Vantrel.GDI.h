@@ -2,7 +2,7 @@
 
 #include "Bitmap.h"
 #include "Canvas.h"
-#include "PngImage.h"
+#include "Qor.GDI.h"
 #include "Vantrel.Types.h"
 
 #include <QBrush>
@@ -66,16 +66,11 @@ void DrawLine(TCanvas& canvas, const TLineRecord& line, const QPen& pen, bool th
 /// Blends colour at the given alpha (255 opaque) over rect.
 void FillRectAlpha(TCanvas& canvas, const TRect& rect, Platform::TColor color, std::uint8_t alpha);
 
-/// Draws the whole bitmap stretched into rect. A 32-bit bitmap keeps its alpha channel, any other
-/// one is drawn opaque. With tileEdges the edge pixels are repeated outward, so a stretched bitmap's
-/// border is not faded by the filter. Nothing for an empty bitmap.
-void DrawBitmapGdi(TCanvas& canvas, const TRect& rect, const TBitmap& bitmap, bool tileEdges, bool highQuality,
-                   std::uint8_t opacity = 255);
-/// Draws any graphic stretched into rect with the opacity; nothing for no graphic or an empty one.
-void DrawGraphicAlpha(TCanvas& canvas, const TRect& rect, const TGraphic* graphic, std::uint8_t opacity);
-/// Makes bitmap a copy of png. A PNG with partial transparency gives a 32-bit bitmap whose alpha is
-/// premultiplied or straight as asked; any other PNG is assigned as it is.
-void PngToBitmap(TBitmap& bitmap, const Platform::TPngImage& png, bool premultiply);
+// Bitmap and picture drawing live in the library; the framework's controls use them from here.
+using Qor::DrawBitmapGdi;
+using Qor::DrawGraphicAlpha;
+using Qor::PngToBitmap;
+
 /// Blends sourceRect of source over destRect of dest with a constant alpha; per-pixel alpha ignored.
 void AlphaCopyRect(TCanvas& dest, const TRect& destRect, TCanvas& source, std::uint8_t alpha, const TRect& sourceRect);
 

@@ -26,32 +26,6 @@ TRect Shrunk(const TRect& rect, int margin)
     return margin == 0 ? rect : rect.Inflate(-margin, -margin);
 }
 
-/// The "cover" (fill) or "contain" (fit) rectangle at rect's top-left, keeping the aspect ratio.
-TRect ScaledRect(const TRect& rect, int width, int height, bool cover)
-{
-    const int scaledHeight = static_cast<int>(std::trunc(height * (static_cast<double>(rect.Width()) / width)));
-    const bool widthLimits = cover ? scaledHeight >= rect.Height() : scaledHeight <= rect.Height();
-    if (widthLimits)
-        return Platform::Bounds(rect.Left, rect.Top, rect.Width(), scaledHeight);
-    const int scaledWidth = static_cast<int>(std::trunc(width * (static_cast<double>(rect.Height()) / height)));
-    return Platform::Bounds(rect.Left, rect.Top, scaledWidth, rect.Height());
-}
-
-/// placed moved by the size difference to rect divided by divisor (2 centres it).
-TRect Shifted(const TRect& placed, const TRect& rect, int divisor)
-{
-    return placed.Offset((rect.Width() - placed.Width()) / divisor, (rect.Height() - placed.Height()) / divisor);
-}
-
-std::vector<TRect> Tiles(const TRect& rect, int width, int height)
-{
-    std::vector<TRect> tiles;
-    for (int top = rect.Top; top < rect.Bottom; top += height)
-        for (int left = rect.Left; left < rect.Right; left += width)
-            tiles.push_back(Platform::Bounds(left, top, width, height));
-    return tiles;
-}
-
 struct TFlagMapping {
     FXTextFlag Flag;
     TTextFormats Format;
@@ -145,42 +119,6 @@ QStringList WrapElements(const QString& text)
 }
 
 } // namespace
-
-std::vector<TRect> DrawModeRects(const TRect& rect, const TGraphic& graphic, TDrawMode mode, int margin)
-{
-    if (graphic.Empty())
-        return {};
-    const int gw = graphic.Width();
-    const int gh = graphic.Height();
-    std::vector<TRect> placed;
-    switch (mode) {
-    case TDrawMode::Fill: placed = {ScaledRect(rect, gw, gh, true)}; break;
-    case TDrawMode::Fit: placed = {ScaledRect(rect, gw, gh, false)}; break;
-    case TDrawMode::Stretch: placed = {rect}; break;
-    case TDrawMode::Center: {
-        const int centreX = rect.Left + rect.Width() / 2;
-        const int centreY = rect.Top + rect.Height() / 2;
-        placed = {Platform::Bounds(centreX - gw / 2, centreY - gh / 2, gw, gh)};
-        break;
-    }
-    case TDrawMode::CenterFill: placed = {Shifted(ScaledRect(rect, gw, gh, true), rect, 2)}; break;
-    case TDrawMode::Center3Fill: placed = {Shifted(ScaledRect(rect, gw, gh, true), rect, 3)}; break;
-    case TDrawMode::CenterFit: placed = {Shifted(ScaledRect(rect, gw, gh, false), rect, 2)}; break;
-    case TDrawMode::Normal: placed = {Platform::Bounds(rect.Left, rect.Top, gw, gh)}; break;
-    case TDrawMode::Tile: placed = Tiles(rect, gw, gh); break;
-    }
-    for (TRect& r : placed)
-        r = Shrunk(r, margin);
-    return placed;
-}
-
-void DrawGraphicInRect(TCanvas& canvas, const TRect& rect, const TGraphic* graphic, TDrawMode mode, int margin)
-{
-    if (!graphic)
-        return;
-    for (const TRect& r : DrawModeRects(rect, *graphic, mode, margin))
-        DrawGraphicAlpha(canvas, r, graphic, 0xFF);
-}
 
 void DrawTextFlags(TCanvas& canvas, TRect rect, const QString& text, int margin, FXTextFlags flags)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Qor.GDI.h"
 #include "Qor.Graphics.h"
 #include "Vantrel.GDI.h"
 
@@ -13,11 +14,9 @@ namespace Vantrel {
 
 using Qor::TDrawMode;
 
-/// Where graphic goes in rect for the mode (several rectangles for Tile), each shrunk by margin on
-/// all four sides. An empty graphic has no place.
-std::vector<TRect> DrawModeRects(const TRect& rect, const TGraphic& graphic, TDrawMode mode, int margin = 0);
-/// Draws graphic at full opacity into each of its DrawModeRects.
-void DrawGraphicInRect(TCanvas& canvas, const TRect& rect, const TGraphic* graphic, TDrawMode mode, int margin = 0);
+// Placing pictures in boxes lives in the library.
+using Qor::DrawGraphicInRect;
+using Qor::DrawModeRects;
 
 /// Draws text with the canvas font into rect shrunk by margin. With Auto a text wider than the box
 /// wraps; wrapped lines are placed as one block by the vertical flags. "&" shows as written unless

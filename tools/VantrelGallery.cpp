@@ -4,6 +4,8 @@
 #include "Vantrel.Animation.Main.h"
 #include "Vantrel.Animations.h"
 #include "Vantrel.Colors.h"
+#include "Vantrel.Layouts.h"
+#include "Vantrel.Panels.h"
 #include "Vantrel.ThemeManager.h"
 
 #include <QCoreApplication>
@@ -24,7 +26,16 @@ using Platform::TRect;
 
 namespace {
 
-constexpr int FormWidth = 1020;
+// Containers: a column right of the other sections.
+constexpr int ContainerLeft = 1020;
+constexpr int ContainerWidth = 240;
+constexpr int ContainerHeight = 120;
+constexpr int LayoutHeadingTop = 56;
+constexpr int LayoutTop = LayoutHeadingTop + 30;
+constexpr int PanelHeadingTop = LayoutTop + ContainerHeight + 18;
+constexpr int PanelTop = PanelHeadingTop + 30;
+
+constexpr int FormWidth = ContainerLeft + ContainerWidth + 20;
 constexpr int FormHeight = 900;
 constexpr int Margin = 20;
 constexpr int TitleHeight = 56;
@@ -194,10 +205,15 @@ void Plot(TCanvas& canvas, const TRect& rect, const std::function<double(double)
     canvas.ResetClip();
 }
 
-int PaintHeading(TCanvas& canvas, int top, const QString& text, const FXCompleteColorSet& colors, int left = Margin)
+void PaintHeadingAt(TCanvas& canvas, int left, int top, const QString& text, const FXCompleteColorSet& colors)
 {
     SetFont(canvas, HeadingSize, true, colors.ForeGround());
     WriteText(canvas, left, top, text);
+}
+
+int PaintHeading(TCanvas& canvas, int top, const QString& text, const FXCompleteColorSet& colors)
+{
+    PaintHeadingAt(canvas, Margin, top, text, colors);
     return top + HeadingHeight;
 }
 
@@ -293,7 +309,8 @@ void TGalleryTile::PaintBuffer()
 }
 
 TGalleryForm::TGalleryForm(TComponent* AOwner)
-    : TForm(AOwner), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this))
+    : TForm(AOwner), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this)),
+      Layout(new Layouts::FXLayout(this)), Panel(new FXPanel(this))
 {
     SetCaption(Title);
     SetClientWidth(FormWidth);
@@ -331,6 +348,13 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         bar->SetProgressKind(sample.Kind);
         ProgressBars.push_back(bar);
     }
+    Layout->SetParent(this);
+    Layout->SetBounds(ContainerLeft, LayoutTop, ContainerWidth, ContainerHeight);
+    Layout->SetBackgroundColor(FXBackgroundColor::Content);
+    Panel->SetParent(this);
+    Panel->SetBounds(ContainerLeft, PanelTop, ContainerWidth, ContainerHeight);
+    Panel->SetBackgroundColor(FXBackgroundColor::Content);
+    Panel->SetAccentLine(true);
     ApplyTheme();
 }
 
@@ -357,6 +381,8 @@ void TGalleryForm::ApplyTheme()
     Board->Invalidate();
     for (TGalleryTile* tile : Tiles)
         tile->UpdateTheme(true);
+    Layout->UpdateTheme(true);
+    Panel->UpdateTheme(true);
     for (FXProgress* bar : ProgressBars)
         bar->UpdateTheme(true);
 }
@@ -388,7 +414,9 @@ void TGalleryForm::BoardPaint(TComponent*)
     top = PaintEasingCurves(canvas, top, colors) + SectionGap;
     PaintAnimationKinds(canvas, top, colors);
     PaintHeading(canvas, TilesHeadingTop, QStringLiteral("Control base"), colors);
-    PaintHeading(canvas, ProgressHeadingTop, QStringLiteral("Progress bar"), colors, ProgressLeft);
+    PaintHeadingAt(canvas, ProgressLeft, ProgressHeadingTop, QStringLiteral("Progress bar"), colors);
+    PaintHeadingAt(canvas, ContainerLeft, LayoutHeadingTop, QStringLiteral("Layout"), colors);
+    PaintHeadingAt(canvas, ContainerLeft, PanelHeadingTop, QStringLiteral("Panel with accent bar"), colors);
 }
 
 } // namespace Vantrel

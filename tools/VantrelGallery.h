@@ -4,6 +4,8 @@
 #include "Form.h"
 #include "PaintBox.h"
 #include "Vantrel.Controls.h"
+#include "Vantrel.Layouts.h"
+#include "Vantrel.Panels.h"
 #include "Vantrel.Progress.h"
 #include "Vantrel.Types.h"
 
@@ -24,9 +26,9 @@ protected:
 };
 
 /// The framework's state at a glance: the colour sets, the easing curves, the animation kinds,
-/// samples of the control base and progress bars of every kind,
-/// drawn in the theme manager's theme on its form background; it follows every theme change. The
-/// button at the top forces the other theme.
+/// samples of the control base, progress bars of every kind, a layout and a panel, drawn in the
+/// theme manager's theme on its form background; it follows every theme change. The button at the
+/// top forces the other theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
 public:
     explicit TGalleryForm(Platform::TComponent* AOwner);
@@ -46,6 +48,9 @@ public:
     std::vector<TGalleryTile*> Tiles;
     /// Normal, paused, error and intermediate, then a vertical one.
     std::vector<FXProgress*> ProgressBars;
+    /// Both in the content colour; the panel shows its accent bar.
+    Layouts::FXLayout* Layout;
+    FXPanel* Panel;
 
 private:
     void ThemeSwitchClick(Platform::TComponent* Sender);

@@ -84,3 +84,20 @@ TEST(VantrelGallery, ShowsProgressBarsOfEveryKindInEitherOrientation)
     EXPECT_EQ(barPixel(*form.ProgressBars[2]), QColor(196, 43, 28)) << "error";
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }
+
+TEST(VantrelGallery, TheLayoutAndThePanelShowTheContentColourInEitherTheme)
+{
+    TGalleryForm form(nullptr);
+    for (const bool dark : {false, true}) {
+        form.SetDarkTheme(dark);
+        const FXCompleteColorSet& colors = *ThemeManager->SystemColor;
+        const QImage image = Platform::RenderControl(form);
+        const auto at = [&image](const Platform::TControl& control, int x, int y) {
+            return Platform::FromQColor(image.pixelColor(control.Left() + x, control.Top() + y));
+        };
+        EXPECT_EQ(at(*form.Layout, 120, 60), colors.BackGroundInterior()) << dark;
+        EXPECT_EQ(at(*form.Panel, 120, 60), colors.BackGroundInterior()) << dark;
+        EXPECT_EQ(at(*form.Panel, 13, 60), colors.Accent()) << dark << ": the accent bar";
+    }
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
