@@ -43,6 +43,10 @@ enum class FXAnimationKind : std::uint8_t {
 
 enum class FXBackgroundColor : std::uint8_t { Background, Content };
 
+/// A check box's state; Checked is 0.
+enum class FXCheckBoxState : std::uint8_t { Checked, Unchecked, Grayed };
+/// The side a control's glyph takes relative to its caption.
+enum class FXDrawLayout : std::uint8_t { Left, Top, Right, Bottom };
 /// Alignment along one axis (also the name of the layout container class, in another unit).
 enum class FXLayout : std::uint8_t { Beginning, Center, Ending };
 

@@ -34,6 +34,11 @@ constexpr int LayoutHeadingTop = 56;
 constexpr int LayoutTop = LayoutHeadingTop + 30;
 constexpr int PanelHeadingTop = LayoutTop + ContainerHeight + 18;
 constexpr int PanelTop = PanelHeadingTop + 30;
+// Check boxes: one per state, under the panel.
+constexpr int CheckBoxHeadingTop = PanelTop + ContainerHeight + 18;
+constexpr int CheckBoxTop = CheckBoxHeadingTop + 30;
+constexpr int CheckBoxHeight = 30;
+constexpr int CheckBoxPitch = 36;
 
 constexpr int FormWidth = ContainerLeft + ContainerWidth + 20;
 constexpr int FormHeight = 900;
@@ -107,6 +112,19 @@ const std::array<TProgressSample, 5> ProgressSamples = {{
     {FXProgressKind::Error, 80, FXOrientation::Horizontal},
     {FXProgressKind::Intermediate, 0, FXOrientation::Horizontal},
     {FXProgressKind::Normal, 50, FXOrientation::Vertical},
+}};
+
+struct TCheckBoxSample {
+    QString Caption;
+    FXCheckBoxState State;
+    bool Enabled;
+};
+
+const std::array<TCheckBoxSample, 4> CheckBoxSamples = {{
+    {QStringLiteral("Checked"), FXCheckBoxState::Checked, true},
+    {QStringLiteral("Unchecked"), FXCheckBoxState::Unchecked, true},
+    {QStringLiteral("Grayed"), FXCheckBoxState::Grayed, true},
+    {QStringLiteral("Disabled"), FXCheckBoxState::Checked, false},
 }};
 
 struct TColorSetRow {
@@ -355,6 +373,20 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
     Panel->SetBounds(ContainerLeft, PanelTop, ContainerWidth, ContainerHeight);
     Panel->SetBackgroundColor(FXBackgroundColor::Content);
     Panel->SetAccentLine(true);
+    for (std::size_t i = 0; i < CheckBoxSamples.size(); ++i) {
+        const TCheckBoxSample& sample = CheckBoxSamples[i];
+        auto* box = new FXCheckBox(this);
+        box->SetParent(this);
+        box->SetBounds(ContainerLeft, CheckBoxTop + static_cast<int>(i) * CheckBoxPitch, ContainerWidth, CheckBoxHeight);
+        box->SetText(sample.Caption);
+        box->SetAllowGrayed(sample.State == FXCheckBoxState::Grayed);
+        // The samples open in their state with the mark complete, not drawing it in.
+        box->SetAnimationEnabled(false);
+        box->SetState(sample.State);
+        box->SetAnimationEnabled(true);
+        box->SetEnabled(sample.Enabled);
+        CheckBoxes.push_back(box);
+    }
     ApplyTheme();
 }
 
@@ -385,6 +417,8 @@ void TGalleryForm::ApplyTheme()
     Panel->UpdateTheme(true);
     for (FXProgress* bar : ProgressBars)
         bar->UpdateTheme(true);
+    for (FXCheckBox* box : CheckBoxes)
+        box->UpdateTheme(true);
 }
 
 void TGalleryForm::WaitForFirstFrames()
@@ -417,6 +451,7 @@ void TGalleryForm::BoardPaint(TComponent*)
     PaintHeadingAt(canvas, ProgressLeft, ProgressHeadingTop, QStringLiteral("Progress bar"), colors);
     PaintHeadingAt(canvas, ContainerLeft, LayoutHeadingTop, QStringLiteral("Layout"), colors);
     PaintHeadingAt(canvas, ContainerLeft, PanelHeadingTop, QStringLiteral("Panel with accent bar"), colors);
+    PaintHeadingAt(canvas, ContainerLeft, CheckBoxHeadingTop, QStringLiteral("Check box"), colors);
 }
 
 } // namespace Vantrel

@@ -3,6 +3,7 @@
 #include "Button.h"
 #include "Form.h"
 #include "PaintBox.h"
+#include "Vantrel.Checkbox.h"
 #include "Vantrel.Controls.h"
 #include "Vantrel.Layouts.h"
 #include "Vantrel.Panels.h"
@@ -26,9 +27,9 @@ protected:
 };
 
 /// The framework's state at a glance: the colour sets, the easing curves, the animation kinds,
-/// samples of the control base, progress bars of every kind, a layout and a panel, drawn in the
-/// theme manager's theme on its form background; it follows every theme change. The button at the
-/// top forces the other theme.
+/// samples of the control base, progress bars of every kind, a layout, a panel and check boxes in
+/// each state, drawn in the theme manager's theme on its form background; it follows every theme
+/// change. The button at the top forces the other theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
 public:
     explicit TGalleryForm(Platform::TComponent* AOwner);
@@ -51,6 +52,8 @@ public:
     /// Both in the content colour; the panel shows its accent bar.
     Layouts::FXLayout* Layout;
     FXPanel* Panel;
+    /// Checked, unchecked, grayed and a disabled checked one.
+    std::vector<FXCheckBox*> CheckBoxes;
 
 private:
     void ThemeSwitchClick(Platform::TComponent* Sender);

@@ -101,3 +101,22 @@ TEST(VantrelGallery, TheLayoutAndThePanelShowTheContentColourInEitherTheme)
     }
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }
+
+TEST(VantrelGallery, TheCheckedCheckBoxShowsItsAccentBoxInBothThemes)
+{
+    TGalleryForm form(nullptr);
+    FXCheckBox& checked = *form.CheckBoxes.front();
+    ASSERT_TRUE(checked.Checked());
+    for (const FXDarkSetting theme : {FXDarkSetting::ForceLight, FXDarkSetting::ForceDark}) {
+        ThemeManager->SetDarkThemeMode(theme);
+        const QImage image = Platform::RenderControl(form);
+        const TRect box = checked.IconRect().Offset(checked.Left(), checked.Top());
+        const QColor accent = Platform::ToQColor(checked.DrawColors().Accent());
+        int accentPixels = 0;
+        for (int y = box.Top; y < box.Bottom; ++y)
+            for (int x = box.Left; x < box.Right; ++x)
+                accentPixels += image.pixelColor(x, y) == accent;
+        EXPECT_GT(accentPixels, 10) << "dark: " << ThemeManager->DarkTheme();
+    }
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
