@@ -52,6 +52,9 @@ enum class FXLayout : std::uint8_t { Beginning, Center, Ending };
 
 enum class FXOrientation : std::uint8_t { Horizontal, Vertical };
 
+/// What a progress bar shows: a share, work of unknown length, or a paused or failed share.
+enum class FXProgressKind : std::uint8_t { Normal, Intermediate, Paused, Error };
+
 /// Flags of the framework's text drawer.
 enum class FXTextFlag : std::uint8_t {
     WordWrap, Top, VerticalCenter, Bottom, Left, Center, Right, Auto, NoClip, HotkeyChars, ShowAccelChar,

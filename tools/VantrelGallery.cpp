@@ -8,9 +8,12 @@
 #include "Vantrel.Panels.h"
 #include "Vantrel.ThemeManager.h"
 
+#include <QCoreApplication>
 #include <QPolygon>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -73,6 +76,15 @@ constexpr int TilePitch = 166;
 constexpr int TileCorner = 10;
 constexpr int TilesHeadingTop = TileTop - HeadingHeight - 4;
 
+// Progress bars: a column right of the colour sets, with a vertical bar beside it.
+constexpr int ProgressLeft = 680;
+constexpr int ProgressHeadingTop = 62;
+constexpr int ProgressTop = 96;
+constexpr int ProgressWidth = 270;
+constexpr int ProgressHeight = 20;
+constexpr int ProgressPitch = 30;
+constexpr int VerticalProgressLeft = ProgressLeft + ProgressWidth + 20;
+
 const QString Title = QStringLiteral("Vantrel gallery");
 
 struct TTileSample {
@@ -86,6 +98,20 @@ const std::array<TTileSample, 5> TileSamples = {{
     {QStringLiteral("Opacity 40 %"), 40},
     {QStringLiteral("Opacity 15 %"), 15},
     {QStringLiteral("Hover or press me"), 100},
+}};
+
+struct TProgressSample {
+    FXProgressKind Kind;
+    FXPercent Value;
+    FXOrientation Orientation;
+};
+
+const std::array<TProgressSample, 5> ProgressSamples = {{
+    {FXProgressKind::Normal, 65, FXOrientation::Horizontal},
+    {FXProgressKind::Paused, 40, FXOrientation::Horizontal},
+    {FXProgressKind::Error, 80, FXOrientation::Horizontal},
+    {FXProgressKind::Intermediate, 0, FXOrientation::Horizontal},
+    {FXProgressKind::Normal, 50, FXOrientation::Vertical},
 }};
 
 struct TCheckBoxSample {
@@ -323,6 +349,23 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         tile->SetOpacity(TileSamples[i].Opacity);
         Tiles.push_back(tile);
     }
+    for (std::size_t i = 0; i < ProgressSamples.size(); ++i) {
+        const TProgressSample& sample = ProgressSamples[i];
+        auto* bar = new FXProgress(this);
+        bar->SetParent(this);
+        if (sample.Orientation == FXOrientation::Horizontal) {
+            bar->SetBounds(ProgressLeft, ProgressTop + static_cast<int>(i) * ProgressPitch, ProgressWidth, ProgressHeight);
+        } else {
+            bar->SetBounds(VerticalProgressLeft, ProgressTop, ProgressHeight, 4 * ProgressPitch - 10);
+            bar->SetOrientation(sample.Orientation);
+        }
+        // The samples open at their values; later changes slide.
+        bar->SetAnimations(false);
+        bar->SetValue(sample.Value);
+        bar->SetAnimations(true);
+        bar->SetProgressKind(sample.Kind);
+        ProgressBars.push_back(bar);
+    }
     Layout->SetParent(this);
     Layout->SetBounds(ContainerLeft, LayoutTop, ContainerWidth, ContainerHeight);
     Layout->SetBackgroundColor(FXBackgroundColor::Content);
@@ -372,8 +415,20 @@ void TGalleryForm::ApplyTheme()
         tile->UpdateTheme(true);
     Layout->UpdateTheme(true);
     Panel->UpdateTheme(true);
+    for (FXProgress* bar : ProgressBars)
+        bar->UpdateTheme(true);
     for (FXCheckBox* box : CheckBoxes)
         box->UpdateTheme(true);
+}
+
+void TGalleryForm::WaitForFirstFrames()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto shown = [this] {
+        return std::ranges::all_of(ProgressBars, [](const FXProgress* bar) { return !bar->FilledRect().IsEmpty(); });
+    };
+    while (!shown() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 void TGalleryForm::ThemeSwitchClick(TComponent*)
@@ -393,6 +448,7 @@ void TGalleryForm::BoardPaint(TComponent*)
     top = PaintEasingCurves(canvas, top, colors) + SectionGap;
     PaintAnimationKinds(canvas, top, colors);
     PaintHeading(canvas, TilesHeadingTop, QStringLiteral("Control base"), colors);
+    PaintHeadingAt(canvas, ProgressLeft, ProgressHeadingTop, QStringLiteral("Progress bar"), colors);
     PaintHeadingAt(canvas, ContainerLeft, LayoutHeadingTop, QStringLiteral("Layout"), colors);
     PaintHeadingAt(canvas, ContainerLeft, PanelHeadingTop, QStringLiteral("Panel with accent bar"), colors);
     PaintHeadingAt(canvas, ContainerLeft, CheckBoxHeadingTop, QStringLiteral("Check box"), colors);

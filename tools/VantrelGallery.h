@@ -7,6 +7,7 @@
 #include "Vantrel.Controls.h"
 #include "Vantrel.Layouts.h"
 #include "Vantrel.Panels.h"
+#include "Vantrel.Progress.h"
 #include "Vantrel.Types.h"
 
 #include <vector>
@@ -26,8 +27,9 @@ protected:
 };
 
 /// The framework's state at a glance: the colour sets, the easing curves, the animation kinds,
-/// samples of the control base, a layout, a panel and check boxes in each state, drawn in the theme manager's theme on its
-/// form background; it follows every theme change. The button at the top forces the other theme.
+/// samples of the control base, progress bars of every kind, a layout, a panel and check boxes in
+/// each state, drawn in the theme manager's theme on its form background; it follows every theme
+/// change. The button at the top forces the other theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
 public:
     explicit TGalleryForm(Platform::TComponent* AOwner);
@@ -38,10 +40,15 @@ public:
     /// Forces the theme manager's theme.
     void SetDarkTheme(bool value);
     void UpdateTheme(bool UpdateChildren) override;
+    /// Serves the event loop until the running samples show a frame (at most a second), so that a
+    /// picture of the window shows them moving.
+    void WaitForFirstFrames();
 
     Platform::TButton* ThemeSwitch;
     Platform::TPaintBox* Board;
     std::vector<TGalleryTile*> Tiles;
+    /// Normal, paused, error and intermediate, then a vertical one.
+    std::vector<FXProgress*> ProgressBars;
     /// Both in the content colour; the panel shows its accent bar.
     Layouts::FXLayout* Layout;
     FXPanel* Panel;

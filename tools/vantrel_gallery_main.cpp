@@ -66,6 +66,7 @@ int RunRender(int& argc, char** argv, const TOptions& options)
     Platform::TApplication application(argc, argv);
     Vantrel::TGalleryForm form(nullptr);
     form.SetDarkTheme(options.DarkTheme.value_or(false));
+    form.WaitForFirstFrames();
     if (!Platform::RenderControl(form).save(options.RenderFile, "PNG")) {
         PrintError(QStringLiteral("cannot write %1.").arg(options.RenderFile));
         return ExitFailure;

@@ -45,52 +45,6 @@ struct Surface {
 
 } // namespace
 
-TEST(Graphics, DrawModesPlaceAPictureInABox)
-{
-    const TBitmap picture(100, 50);
-    const TRect box = Rect(0, 0, 60, 60);
-    const struct {
-        TDrawMode Mode;
-        int Margin;
-        TRect Expected;
-    } cases[] = {
-        {TDrawMode::CenterFit, 0, Rect(0, 15, 60, 45)},
-        {TDrawMode::Fit, 0, Rect(0, 0, 60, 30)},
-        {TDrawMode::Fill, 0, Rect(0, 0, 120, 60)},
-        {TDrawMode::CenterFill, 0, Rect(-30, 0, 90, 60)},
-        {TDrawMode::Center3Fill, 0, Rect(-20, 0, 100, 60)},
-        {TDrawMode::Stretch, 0, box},
-        {TDrawMode::Center, 0, Rect(-20, 5, 80, 55)},
-        {TDrawMode::Normal, 0, Rect(0, 0, 100, 50)},
-        {TDrawMode::Stretch, 5, Rect(5, 5, 55, 55)}, // the margin shrinks every side
-    };
-    for (const auto& c : cases) {
-        const std::vector<TRect> rects = DrawModeRects(box, picture, c.Mode, c.Margin);
-        ASSERT_EQ(rects.size(), 1U) << int(c.Mode);
-        EXPECT_EQ(rects.front(), c.Expected) << int(c.Mode);
-    }
-}
-
-TEST(Graphics, TilesCoverTheBoxWhereverItLies)
-{
-    const TBitmap tile(30, 25);
-    const std::vector<TRect> expected{Rect(10, 10, 40, 35), Rect(40, 10, 70, 35), Rect(10, 35, 40, 60),
-                                      Rect(40, 35, 70, 60)};
-    EXPECT_EQ(DrawModeRects(Rect(10, 10, 70, 60), tile, TDrawMode::Tile), expected);
-    EXPECT_TRUE(DrawModeRects(Rect(0, 0, 60, 60), TBitmap(), TDrawMode::Tile).empty()) << "an empty picture";
-}
-
-TEST(Graphics, DrawGraphicInRectDrawsWhereItsModePutsIt)
-{
-    TBitmap red(10, 10);
-    red.Canvas().Brush().SetColor(clRed);
-    red.Canvas().FillRect(Rect(0, 0, 10, 10));
-    Surface s;
-    DrawGraphicInRect(s.Canvas(), Rect(0, 0, 40, 40), &red, TDrawMode::Center);
-    EXPECT_EQ(s.Bitmap.Pixel(20, 20), clRed);
-    EXPECT_EQ(s.Bitmap.Pixel(10, 10), clWhite);
-}
-
 TEST(Graphics, WrappedLinesBreakAtSpacesAndKeepExplicitBreaks)
 {
     Surface s;

@@ -61,6 +61,30 @@ TEST(VantrelGallery, TheSampleControlShowsItsInteractionState)
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }
 
+TEST(VantrelGallery, ShowsProgressBarsOfEveryKindInEitherOrientation)
+{
+    TGalleryForm form(nullptr);
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::ForceLight);
+    form.WaitForFirstFrames();
+    ASSERT_EQ(form.ProgressBars.size(), 5U);
+    const FXProgressKind kinds[] = {FXProgressKind::Normal, FXProgressKind::Paused, FXProgressKind::Error,
+                                    FXProgressKind::Intermediate, FXProgressKind::Normal};
+    for (std::size_t i = 0; i < form.ProgressBars.size(); ++i)
+        EXPECT_EQ(form.ProgressBars[i]->ProgressKind(), kinds[i]) << i;
+    EXPECT_EQ(form.ProgressBars.back()->Orientation(), FXOrientation::Vertical);
+    EXPECT_GT(form.ProgressBars.back()->Height(), form.ProgressBars.back()->Width());
+
+    const QImage picture = Platform::RenderControl(form);
+    const auto barPixel = [&picture](const FXProgress& bar) {
+        const TRect filled = bar.FilledRect();
+        return picture.pixelColor(bar.Left() + (filled.Left + filled.Right) / 2,
+                                  bar.Top() + (filled.Top + filled.Bottom) / 2);
+    };
+    EXPECT_EQ(barPixel(*form.ProgressBars[1]), QColor(157, 93, 0)) << "paused";
+    EXPECT_EQ(barPixel(*form.ProgressBars[2]), QColor(196, 43, 28)) << "error";
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
+
 TEST(VantrelGallery, TheLayoutAndThePanelShowTheContentColourInEitherTheme)
 {
     TGalleryForm form(nullptr);
