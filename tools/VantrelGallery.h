@@ -8,6 +8,7 @@
 #include "Vantrel.Layouts.h"
 #include "Vantrel.Panels.h"
 #include "Vantrel.Progress.h"
+#include "Vantrel.Scrollbar.h"
 #include "Vantrel.Types.h"
 
 #include <vector>
@@ -54,6 +55,8 @@ public:
     FXPanel* Panel;
     /// Checked, unchecked, grayed and a disabled checked one.
     std::vector<FXCheckBox*> CheckBoxes;
+    /// A vertical and a horizontal one, each with a page-sized slider.
+    std::vector<FXScrollbar*> Scrollbars;
 
 private:
     void ThemeSwitchClick(Platform::TComponent* Sender);
