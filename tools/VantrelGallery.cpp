@@ -45,6 +45,11 @@ constexpr int ScrollbarTop = ScrollbarHeadingTop + 30;
 constexpr int ScrollbarLength = 180;
 constexpr int ScrollbarThickness = 12;
 constexpr int ScrollbarPageSize = 20;
+// Standard icons: one per symbol in a row under the scroll bars.
+constexpr int StandardIconHeadingTop = ScrollbarTop + ScrollbarLength + 18;
+constexpr int StandardIconTop = StandardIconHeadingTop + 30;
+constexpr int StandardIconSize = 32;
+constexpr int StandardIconPitch = 40;
 
 constexpr int FormWidth = ContainerLeft + ContainerWidth + 20;
 constexpr int FormHeight = 900;
@@ -393,6 +398,16 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         box->SetEnabled(sample.Enabled);
         CheckBoxes.push_back(box);
     }
+    for (const FXStandardIconType type : {FXStandardIconType::Checkmark, FXStandardIconType::Error,
+                                          FXStandardIconType::Question, FXStandardIconType::Information,
+                                          FXStandardIconType::Warning, FXStandardIconType::Star}) {
+        auto* icon = new FXStandardIcon(this);
+        icon->SetParent(this);
+        icon->SetSelectedIcon(type);
+        icon->SetBounds(ContainerLeft + static_cast<int>(StandardIcons.size()) * StandardIconPitch, StandardIconTop,
+                        StandardIconSize, StandardIconSize);
+        StandardIcons.push_back(icon);
+    }
     for (const FXOrientation orientation : {FXOrientation::Vertical, FXOrientation::Horizontal}) {
         auto* bar = new FXScrollbar(this);
         bar->SetParent(this);
@@ -436,6 +451,8 @@ void TGalleryForm::ApplyTheme()
         bar->UpdateTheme(true);
     for (FXCheckBox* box : CheckBoxes)
         box->UpdateTheme(true);
+    for (FXStandardIcon* icon : StandardIcons)
+        icon->UpdateTheme(true);
 }
 
 void TGalleryForm::WaitForFirstFrames()
@@ -470,6 +487,7 @@ void TGalleryForm::BoardPaint(TComponent*)
     PaintHeadingAt(canvas, ContainerLeft, PanelHeadingTop, QStringLiteral("Panel with accent bar"), colors);
     PaintHeadingAt(canvas, ContainerLeft, CheckBoxHeadingTop, QStringLiteral("Check box"), colors);
     PaintHeadingAt(canvas, ContainerLeft, ScrollbarHeadingTop, QStringLiteral("Scroll bars"), colors);
+    PaintHeadingAt(canvas, ContainerLeft, StandardIconHeadingTop, QStringLiteral("Standard icons"), colors);
 }
 
 } // namespace Vantrel

@@ -9,6 +9,7 @@
 #include "Vantrel.Panels.h"
 #include "Vantrel.Progress.h"
 #include "Vantrel.Scrollbar.h"
+#include "Vantrel.StandardIcons.h"
 #include "Vantrel.Types.h"
 
 #include <vector>
@@ -28,8 +29,8 @@ protected:
 };
 
 /// The framework's state at a glance: the colour sets, the easing curves, the animation kinds,
-/// samples of the control base, progress bars of every kind, a layout, a panel and check boxes in
-/// each state, drawn in the theme manager's theme on its form background; it follows every theme
+/// samples of the control base, progress bars of every kind, a layout, a panel, check boxes in
+/// each state and the standard icons, drawn in the theme manager's theme on its form background; it follows every theme
 /// change. The button at the top forces the other theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
 public:
@@ -57,6 +58,8 @@ public:
     std::vector<FXCheckBox*> CheckBoxes;
     /// A vertical and a horizontal one, each with a page-sized slider.
     std::vector<FXScrollbar*> Scrollbars;
+    /// One per symbol, from the check mark to the star.
+    std::vector<FXStandardIcon*> StandardIcons;
 
 private:
     void ThemeSwitchClick(Platform::TComponent* Sender);

@@ -140,3 +140,20 @@ TEST(VantrelGallery, TheCheckedCheckBoxShowsItsAccentBoxInBothThemes)
     }
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }
+
+TEST(VantrelGallery, ShowsEveryStandardIconOnItsDisc)
+{
+    TGalleryForm form(nullptr);
+    const FXStandardIconType types[] = {FXStandardIconType::Checkmark, FXStandardIconType::Error,
+                                        FXStandardIconType::Question, FXStandardIconType::Information,
+                                        FXStandardIconType::Warning, FXStandardIconType::Star};
+    ASSERT_EQ(form.StandardIcons.size(), std::size(types));
+    const QImage picture = Platform::RenderControl(form);
+    for (std::size_t i = 0; i < form.StandardIcons.size(); ++i) {
+        const FXStandardIcon& icon = *form.StandardIcons[i];
+        EXPECT_EQ(icon.SelectedIcon(), types[i]) << i;
+        // Low on the disc's left, clear of every mark.
+        const QColor disc = picture.pixelColor(icon.Left() + icon.Width() / 5, icon.Top() + icon.Height() * 4 / 5);
+        EXPECT_EQ(Platform::FromQColor(disc), FXStandardIcon::DiscColor(types[i])) << i;
+    }
+}
