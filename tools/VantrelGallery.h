@@ -5,9 +5,11 @@
 #include "PaintBox.h"
 #include "Vantrel.Checkbox.h"
 #include "Vantrel.Controls.h"
+#include "Vantrel.IconView.h"
 #include "Vantrel.Layouts.h"
 #include "Vantrel.Panels.h"
 #include "Vantrel.Progress.h"
+#include "Vantrel.TextBox.h"
 #include "Vantrel.Types.h"
 
 #include <vector>
@@ -27,8 +29,8 @@ protected:
 };
 
 /// The framework's state at a glance: the colour sets, the easing curves, the animation kinds,
-/// samples of the control base, progress bars of every kind, a layout, a panel and check boxes in
-/// each state, drawn in the theme manager's theme on its form background; it follows every theme
+/// samples of the control base, progress bars of every kind, a layout holding an accent icon and a
+/// text box, a panel and check boxes in each state, drawn in the theme manager's theme on its form background; it follows every theme
 /// change. The button at the top forces the other theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
 public:
@@ -51,6 +53,9 @@ public:
     std::vector<FXProgress*> ProgressBars;
     /// Both in the content colour; the panel shows its accent bar.
     Layouts::FXLayout* Layout;
+    /// Inside the layout: a glyph in the accent colour and a label fitted to its text.
+    FXIconView* IconView;
+    FXTextBox* TextBox;
     FXPanel* Panel;
     /// Checked, unchecked, grayed and a disabled checked one.
     std::vector<FXCheckBox*> CheckBoxes;
