@@ -43,6 +43,12 @@ constexpr int CheckBoxPitch = 36;
 constexpr int IconViewMargin = 12;
 constexpr int IconViewSize = 40;
 constexpr int TextBoxLeft = IconViewMargin + IconViewSize + 8;
+// Scroll bars: a vertical and a horizontal one under the check boxes.
+constexpr int ScrollbarHeadingTop = CheckBoxTop + 4 * CheckBoxPitch + 8;
+constexpr int ScrollbarTop = ScrollbarHeadingTop + 30;
+constexpr int ScrollbarLength = 180;
+constexpr int ScrollbarThickness = 12;
+constexpr int ScrollbarPageSize = 20;
 
 constexpr int FormWidth = ContainerLeft + ContainerWidth + 20;
 constexpr int FormHeight = 900;
@@ -399,6 +405,17 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         box->SetEnabled(sample.Enabled);
         CheckBoxes.push_back(box);
     }
+    for (const FXOrientation orientation : {FXOrientation::Vertical, FXOrientation::Horizontal}) {
+        auto* bar = new FXScrollbar(this);
+        bar->SetParent(this);
+        bar->SetOrientation(orientation);
+        if (orientation == FXOrientation::Vertical)
+            bar->SetBounds(ContainerLeft, ScrollbarTop, ScrollbarThickness, ScrollbarLength);
+        else
+            bar->SetBounds(ContainerLeft + 2 * ScrollbarThickness, ScrollbarTop, ScrollbarLength, ScrollbarThickness);
+        bar->SetPageSize(ScrollbarPageSize);
+        Scrollbars.push_back(bar);
+    }
     ApplyTheme();
 }
 
@@ -464,6 +481,7 @@ void TGalleryForm::BoardPaint(TComponent*)
     PaintHeadingAt(canvas, ContainerLeft, LayoutHeadingTop, QStringLiteral("Layout"), colors);
     PaintHeadingAt(canvas, ContainerLeft, PanelHeadingTop, QStringLiteral("Panel with accent bar"), colors);
     PaintHeadingAt(canvas, ContainerLeft, CheckBoxHeadingTop, QStringLiteral("Check box"), colors);
+    PaintHeadingAt(canvas, ContainerLeft, ScrollbarHeadingTop, QStringLiteral("Scroll bars"), colors);
 }
 
 } // namespace Vantrel

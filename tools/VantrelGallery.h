@@ -9,6 +9,7 @@
 #include "Vantrel.Layouts.h"
 #include "Vantrel.Panels.h"
 #include "Vantrel.Progress.h"
+#include "Vantrel.Scrollbar.h"
 #include "Vantrel.TextBox.h"
 #include "Vantrel.Types.h"
 
@@ -30,8 +31,9 @@ protected:
 
 /// The framework's state at a glance: the colour sets, the easing curves, the animation kinds,
 /// samples of the control base, progress bars of every kind, a layout holding an accent icon and a
-/// text box, a panel and check boxes in each state, drawn in the theme manager's theme on its form background; it follows every theme
-/// change. The button at the top forces the other theme.
+/// text box, a panel, check boxes in each state and scroll bars, drawn in the theme manager's theme
+/// on its form background; it follows every theme change. The button at the top forces the other
+/// theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
 public:
     explicit TGalleryForm(Platform::TComponent* AOwner);
@@ -59,6 +61,8 @@ public:
     FXPanel* Panel;
     /// Checked, unchecked, grayed and a disabled checked one.
     std::vector<FXCheckBox*> CheckBoxes;
+    /// A vertical and a horizontal one, each with a page-sized slider.
+    std::vector<FXScrollbar*> Scrollbars;
 
 private:
     void ThemeSwitchClick(Platform::TComponent* Sender);

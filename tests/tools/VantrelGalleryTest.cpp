@@ -85,6 +85,26 @@ TEST(VantrelGallery, ShowsProgressBarsOfEveryKindInEitherOrientation)
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }
 
+TEST(VantrelGallery, ShowsAMinimisedScrollBarInEitherOrientation)
+{
+    TGalleryForm form(nullptr);
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::ForceLight);
+    ASSERT_EQ(form.Scrollbars.size(), 2U);
+    EXPECT_EQ(form.Scrollbars[0]->Orientation(), FXOrientation::Vertical);
+    EXPECT_EQ(form.Scrollbars[1]->Orientation(), FXOrientation::Horizontal);
+    const QImage picture = Platform::RenderControl(form);
+    for (const FXScrollbar* bar : form.Scrollbars) {
+        EXPECT_TRUE(bar->Minimised());
+        // The thin slider lies in the far half of the bar's thickness, just past the start button.
+        const bool vertical = bar->Orientation() == FXOrientation::Vertical;
+        const int along = (vertical ? bar->SliderRect().Top : bar->SliderRect().Left) + 4;
+        const QColor pixel = vertical ? picture.pixelColor(bar->Left() + 7, bar->Top() + along)
+                                      : picture.pixelColor(bar->Left() + along, bar->Top() + 7);
+        EXPECT_EQ(Platform::FromQColor(pixel), bar->DrawColors().ForeGround()) << vertical;
+    }
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
+
 TEST(VantrelGallery, TheLayoutAndThePanelShowTheContentColourInEitherTheme)
 {
     TGalleryForm form(nullptr);
