@@ -51,6 +51,8 @@ enum class FXDrawLayout : std::uint8_t { Left, Top, Right, Bottom };
 enum class FXLayout : std::uint8_t { Beginning, Center, Ending };
 
 enum class FXOrientation : std::uint8_t { Horizontal, Vertical };
+/// The status symbol a standard icon draws on its disc.
+enum class FXStandardIconType : std::uint8_t { None, Checkmark, Error, Question, Information, Warning, Star };
 
 /// What a progress bar shows: a share, work of unknown length, or a paused or failed share.
 enum class FXProgressKind : std::uint8_t { Normal, Intermediate, Paused, Error };
