@@ -39,6 +39,10 @@ constexpr int CheckBoxHeadingTop = PanelTop + ContainerHeight + 18;
 constexpr int CheckBoxTop = CheckBoxHeadingTop + 30;
 constexpr int CheckBoxHeight = 30;
 constexpr int CheckBoxPitch = 36;
+// Inside the layout: an icon and a label beside it, clear of the layout's middle.
+constexpr int IconViewMargin = 12;
+constexpr int IconViewSize = 40;
+constexpr int TextBoxLeft = IconViewMargin + IconViewSize + 8;
 // Scroll bars: a vertical and a horizontal one under the check boxes.
 constexpr int ScrollbarHeadingTop = CheckBoxTop + 4 * CheckBoxPitch + 8;
 constexpr int ScrollbarTop = ScrollbarHeadingTop + 30;
@@ -339,7 +343,8 @@ void TGalleryTile::PaintBuffer()
 
 TGalleryForm::TGalleryForm(TComponent* AOwner)
     : TForm(AOwner), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this)),
-      Layout(new Layouts::FXLayout(this)), Panel(new FXPanel(this))
+      Layout(new Layouts::FXLayout(this)), IconView(new FXIconView(this)), TextBox(new FXTextBox(this)),
+      Panel(new FXPanel(this))
 {
     SetCaption(Title);
     SetClientWidth(FormWidth);
@@ -380,6 +385,13 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
     Layout->SetParent(this);
     Layout->SetBounds(ContainerLeft, LayoutTop, ContainerWidth, ContainerHeight);
     Layout->SetBackgroundColor(FXBackgroundColor::Content);
+    IconView->SetParent(Layout);
+    IconView->SetBounds(IconViewMargin, IconViewMargin, IconViewSize, IconViewSize);
+    IconView->Image().SetSelectSegoe(QStringLiteral("\uE73E"));
+    IconView->SetUseAccentAsForeground(true);
+    TextBox->SetParent(Layout);
+    TextBox->SetBounds(TextBoxLeft, IconViewMargin, ContainerWidth - TextBoxLeft - IconViewMargin, IconViewSize);
+    TextBox->SetText(QStringLiteral("Text box"));
     Panel->SetParent(this);
     Panel->SetBounds(ContainerLeft, PanelTop, ContainerWidth, ContainerHeight);
     Panel->SetBackgroundColor(FXBackgroundColor::Content);

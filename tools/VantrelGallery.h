@@ -5,11 +5,13 @@
 #include "PaintBox.h"
 #include "Vantrel.Checkbox.h"
 #include "Vantrel.Controls.h"
+#include "Vantrel.IconView.h"
 #include "Vantrel.Layouts.h"
 #include "Vantrel.Panels.h"
 #include "Vantrel.Progress.h"
 #include "Vantrel.Scrollbar.h"
 #include "Vantrel.StandardIcons.h"
+#include "Vantrel.TextBox.h"
 #include "Vantrel.Types.h"
 
 #include <vector>
@@ -29,9 +31,10 @@ protected:
 };
 
 /// The framework's state at a glance: the colour sets, the easing curves, the animation kinds,
-/// samples of the control base, progress bars of every kind, a layout, a panel, check boxes in
-/// each state and the standard icons, drawn in the theme manager's theme on its form background; it follows every theme
-/// change. The button at the top forces the other theme.
+/// samples of the control base, progress bars of every kind, a layout holding an accent icon and a
+/// text box, a panel, check boxes in each state, scroll bars and the standard icons, drawn in the
+/// theme manager's theme on its form background; it follows every theme change. The button at the
+/// top forces the other theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
 public:
     explicit TGalleryForm(Platform::TComponent* AOwner);
@@ -53,6 +56,9 @@ public:
     std::vector<FXProgress*> ProgressBars;
     /// Both in the content colour; the panel shows its accent bar.
     Layouts::FXLayout* Layout;
+    /// Inside the layout: a glyph in the accent colour and a label fitted to its text.
+    FXIconView* IconView;
+    FXTextBox* TextBox;
     FXPanel* Panel;
     /// Checked, unchecked, grayed and a disabled checked one.
     std::vector<FXCheckBox*> CheckBoxes;

@@ -157,3 +157,25 @@ TEST(VantrelGallery, ShowsEveryStandardIconOnItsDisc)
         EXPECT_EQ(Platform::FromQColor(disc), FXStandardIcon::DiscColor(types[i])) << i;
     }
 }
+
+TEST(VantrelGallery, TheIconViewAndTheTextBoxDrawTheirInkInBothThemes)
+{
+    TGalleryForm form(nullptr);
+    for (const bool dark : {false, true}) {
+        form.SetDarkTheme(dark);
+        const FXCompleteColorSet& colors = *ThemeManager->SystemColor;
+        const QImage image = Platform::RenderControl(form);
+        const auto count = [&](const FXWindowsControl& control, TColor color) {
+            const TRect area = control.BoundsRect().Offset(form.Layout->Left(), form.Layout->Top());
+            int pixels = 0;
+            for (int y = area.Top; y < area.Bottom; ++y)
+                for (int x = area.Left; x < area.Right; ++x)
+                    pixels += Platform::FromQColor(image.pixelColor(x, y)) == color;
+            return pixels;
+        };
+        EXPECT_GT(count(*form.IconView, colors.Accent()), 20) << dark << ": the glyph in the accent";
+        EXPECT_GT(count(*form.TextBox, colors.ForeGround()), 10) << dark << ": the text";
+        EXPECT_LT(form.TextBox->Width(), 100) << "the text box fits its text";
+    }
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
