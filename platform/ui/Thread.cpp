@@ -174,16 +174,3 @@ bool TThread::CheckSynchronize()
 }
 
 } // namespace Platform
-
-#if defined(__SANITIZE_THREAD__)
-// Qt is not built with ThreadSanitizer, so the locks of its posted-event queue are invisible to it:
-// an event that a worker posts (the nudge of Synchronize, the deferred free of a thread) and the UI
-// thread then runs and deletes would read as a race. Only that event plumbing is excused.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:QMetaObject::invokeMethodImpl\n"
-           "race:QCoreApplicationPrivate::sendPostedEvents\n"
-           "race:QCoreApplicationPrivate::cleanupThreadData\n"
-           "race:QMetaCallEvent::~QMetaCallEvent\n";
-}
-#endif
