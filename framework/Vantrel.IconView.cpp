@@ -17,8 +17,6 @@ using Platform::TPropertyList;
 namespace {
 
 constexpr int InitialSize = 60;
-/// A disabled view's glyph.
-constexpr TColor DisabledForeground = 0x808080;
 
 /// How far a side of length side moves within space to sit as layout asks.
 int AlignedOffset(FXLayout layout, int space, int side)
@@ -106,13 +104,7 @@ void FXIconView::SetLayoutVertical(FXLayout Value)
 
 void FXIconView::UpdateColors()
 {
-    FDrawColors->Assign(*ThemeManager->SystemColor);
-    if (!Enabled()) {
-        FDrawColors->SetForeGround(DisabledForeground);
-        return;
-    }
-    if (FCustomColors->Enabled())
-        FDrawColors->LoadFrom(*FCustomColors, ThemeManager->DarkTheme());
+    ThemeManager->LoadControlColors(*FDrawColors, *FCustomColors, Enabled());
 }
 
 void FXIconView::UpdateRects()

@@ -17,8 +17,6 @@ namespace {
 
 constexpr int InitialWidth = 250;
 constexpr int InitialHeight = 200;
-/// A disabled container's text and glyphs.
-constexpr TColor DisabledForeground = 0x808080;
 
 } // namespace
 
@@ -59,13 +57,7 @@ void FXCustomLayout::SetKeepSolid(bool Value)
 
 void FXCustomLayout::UpdateColors()
 {
-    FDrawColors->Assign(*ThemeManager->SystemColor);
-    if (!Enabled()) {
-        FDrawColors->SetForeGround(DisabledForeground);
-        return;
-    }
-    if (FCustomColors->Enabled())
-        FDrawColors->LoadFrom(*FCustomColors, ThemeManager->DarkTheme());
+    ThemeManager->LoadControlColors(*FDrawColors, *FCustomColors, Enabled());
 }
 
 void FXCustomLayout::UpdateRects()

@@ -167,6 +167,19 @@ void FXThemeManager::UpdateThemeInformation()
     SetDarkTheme(IsAppsDarkTheme());
 }
 
+void FXThemeManager::LoadControlColors(FXCompleteColorSet& Target, const FXColorSets& Custom,
+                                      bool ControlEnabled) const
+{
+    constexpr TColor DisabledForeground = 0x808080;
+    Target.Assign(*SystemColor);
+    if (!ControlEnabled) {
+        Target.SetForeGround(DisabledForeground);
+        return;
+    }
+    if (Custom.Enabled())
+        Target.LoadFrom(Custom, FDarkTheme);
+}
+
 void FXThemeManager::UpdateColors()
 {
     SystemColor->LoadFrom(*SystemColorSet, FDarkTheme);

@@ -48,6 +48,9 @@ public:
     FXThemeManager& operator=(const FXThemeManager&) = delete;
 
     bool DarkTheme() const { return FDarkTheme; }
+    /// Target gets the theme's colours, overridden by Custom when that is enabled; a disabled
+    /// control keeps the theme's colours with a mid-grey foreground.
+    void LoadControlColors(FXCompleteColorSet& Target, const FXColorSets& Custom, bool ControlEnabled) const;
     /// A change updates the colours and every form.
     void SetDarkTheme(bool value);
     FXDarkSetting DarkThemeMode() const { return FDarkThemeMode; }
