@@ -43,6 +43,11 @@ enum class FXAnimationKind : std::uint8_t {
 
 enum class FXBackgroundColor : std::uint8_t { Background, Content };
 
+/// When a blur material looks at the desktop again: as its form moves, when asked, or on a timer.
+enum class FXGlassRefreshMode : std::uint8_t { Automatic, Manual, Timer };
+/// What a blur material shows: the blurred or the plain wallpaper, a blurred screenshot, nothing.
+enum class FXBlurVersion : std::uint8_t { WallpaperBlurred, Wallpaper, Screenshot, None };
+
 /// A check box's state; Checked is 0.
 enum class FXCheckBoxState : std::uint8_t { Checked, Unchecked, Grayed };
 /// The side a control's glyph takes relative to its caption.
