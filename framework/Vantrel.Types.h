@@ -56,6 +56,10 @@ enum class FXDrawLayout : std::uint8_t { Left, Top, Right, Bottom };
 enum class FXLayout : std::uint8_t { Beginning, Center, Ending };
 
 enum class FXOrientation : std::uint8_t { Horizontal, Vertical };
+/// The look and click behaviour of a button.
+enum class FXButtonKind : std::uint8_t { Normal, Accent, Toggle, FlatToggle, Dropdown, Link, Flat };
+/// The extra line a button draws on its body.
+enum class FXDetailType : std::uint8_t { None, Underline, Outline };
 /// The status symbol a standard icon draws on its disc.
 enum class FXStandardIconType : std::uint8_t { None, Checkmark, Error, Question, Information, Warning, Star };
 
