@@ -5,6 +5,7 @@
 #include "Keys.h"
 #include "PersistentStream.h"
 #include "ScreenCapture.h"
+#include "Vantrel.BlurMaterial.h"
 #include "Vantrel.GDI.h"
 #include "Vantrel.Graphics.h"
 #include "Vantrel.ThemeManager.h"
@@ -289,6 +290,8 @@ void FXPopupComponent::UpdateTheme(bool UpdateChildren)
         FDrawColors = owner->FDrawColors;
     } else if (FCustomColors->Enabled()) {
         FDrawColors->LoadFrom(*FCustomColors, ThemeManager->DarkTheme());
+        if (FGlassBlur)
+            FGlassBlur->SetCustomColors(*FCustomColors);
     } else {
         FDrawColors->SetBackGround(ThemeManager->SystemColor->BackGroundInterior());
         FDrawColors->SetForeGround(ThemeManager->SystemColor->ForeGround());
@@ -364,17 +367,19 @@ void FXPopupComponent::CreateWindow()
     FForm->OnKeyDown = keyDown;
     FNormalHeight = FNormalWidth = 0;
 
-    FGlassBlur = new FXWindowsControl(FForm);
+    const FXPopupComponent& root = FParentMenu ? *FParentMenu : *this;
+    FGlassBlur = new FXBlurMaterial(FForm);
     FGlassBlur->SetParent(FForm);
     FGlassBlur->SetAlign(Platform::TAlign::alClient);
+    FGlassBlur->SetVersion(root.FFlatMenu ? FXBlurVersion::None : FXBlurVersion::Screenshot);
+    FGlassBlur->SetCustomColors(*root.FCustomColors);
+    FGlassBlur->UpdateTheme(false);
+    FGlassBlur->SetRefreshMode(FXGlassRefreshMode::Manual);
     // The surface keeps the arrow keys when it holds the focus after a click.
     FGlassBlur->SetFocusFlags({FXFocusFlag::CatchTab, FXFocusFlag::CatchLeft, FXFocusFlag::CatchUp,
                                FXFocusFlag::CatchRight, FXFocusFlag::CatchDown});
     FGlassBlur->OnKeyDown = keyDown;
     FGlassBlur->OnPaintBuffer = [this](TComponent*) {
-        FGlassBlur->Buffer().Brush().SetStyle(Platform::TBrushStyle::bsSolid);
-        FGlassBlur->Buffer().Brush().SetColor(SurfaceColor());
-        FGlassBlur->Buffer().FillRect(FGlassBlur->AbsoluteRect());
         const int height = DrawItems(FGlassBlur->Buffer());
         // Resizing the window inside its own painting would paint again at once: it waits for the
         // event loop, and for the opening animation to end.
@@ -386,18 +391,11 @@ void FXPopupComponent::CreateWindow()
     FGlassBlur->OnMouseMove = [this](TComponent*, Platform::TShiftState, int X, int Y) { SurfaceMouseMove(X, Y); };
     FGlassBlur->OnMouseEnter = [this](TComponent*) { SurfaceMouseEnter(); };
 
-    // The natural size is known before the first showing.
+    // The background is taken once per window; the natural size is known before the first showing.
+    FGlassBlur->SyncroniseImage();
     Platform::TBitmap measure;
     measure.SetSize(FForm->Width(), std::max(1, FForm->Height()));
     FForm->SetHeight(DrawItems(measure.Canvas()));
-}
-
-TColor FXPopupComponent::SurfaceColor() const
-{
-    const FXPopupComponent& root = FParentMenu ? *FParentMenu : *this;
-    if (root.FCustomColors->Enabled())
-        return ThemeManager->DarkTheme() ? root.FCustomColors->DarkBackGround() : root.FCustomColors->LightBackGround();
-    return ThemeManager->DarkTheme() ? Platform::clBlack : Platform::clWhite;
 }
 
 void FXPopupComponent::RequestRepaint()

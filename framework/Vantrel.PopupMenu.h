@@ -22,6 +22,7 @@ class TForm;
 /// shown in a borderless stay-on-top window that opens with an animation and fits on the desktop.
 namespace Vantrel {
 
+class FXBlurMaterial;
 class FXPopupComponent;
 class FXPopupContainer;
 class FXPopupItem;
@@ -177,8 +178,8 @@ public:
     FXPopupMenu* ParentMenu() const { return FParentMenu; }
     /// The level's window; none before the first showing.
     Platform::TForm* Form() const { return FForm; }
-    /// The control the items are drawn on; none before the first showing.
-    FXWindowsControl* Surface() const { return FGlassBlur; }
+    /// The blurred background the items are drawn on; none before the first showing.
+    FXBlurMaterial* Surface() const { return FGlassBlur; }
     /// The window exists and shows.
     bool IsOpen() const;
     /// The open window of one of the sub-items, if any.
@@ -205,8 +206,6 @@ private:
     TPoint FitToDesktop(TPoint TopLeft) const;
     /// Draws the items and answers the height they need; sets the natural size and the bounds.
     int DrawItems(Platform::TCanvas& Canvas);
-    /// The window's own colour under the items: white in the light theme, black in the dark one.
-    TColor SurfaceColor() const;
     void DrawCorners(Platform::TCanvas& Canvas);
     void OpenItemSubmenu(int Index);
     void ExecuteItem(int Index);
@@ -230,7 +229,7 @@ private:
     int FNormalWidth = 0;
     TPoint FDropPoint;
     Platform::TForm* FForm = nullptr;
-    FXWindowsControl* FGlassBlur = nullptr;
+    FXBlurMaterial* FGlassBlur = nullptr;
     std::unique_ptr<FXColorSets> FCustomColors;
     std::shared_ptr<FXColorSet> FDrawColors;
     int FHoverOver = 0;

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "Form.h"
 #include "ScreenCapture.h"
+#include "Vantrel.BlurMaterial.h"
 #include "Vantrel.ThemeManager.h"
 
 #include <QBuffer>
@@ -120,6 +121,27 @@ TEST(FXPopupMenu, PlainItemsAre35HighWithFivePixelsAboveAndBelow)
     const int left = TextLeft(*menu, 1);
     EXPECT_GE(left, 20) << "text starts 20 pixels in";
     EXPECT_LE(left, 22);
+}
+
+TEST(FXPopupMenu, TheWindowShowsABlurredScreenshotUnlessTheMenuIsFlat)
+{
+    struct Case {
+        bool Flat;
+        FXBlurVersion Version;
+    };
+    for (const Case c : {Case{false, FXBlurVersion::Screenshot}, Case{true, FXBlurVersion::None}}) {
+        SCOPED_TRACE(c.Flat ? "flat" : "glass");
+        auto menu = MakeMenu({QStringLiteral("One")});
+        menu->SetFlatMenu(c.Flat);
+        FXPopupItem* sub = menu->GetMenuItem(0);
+        sub->Items().AddNew()->SetText(QStringLiteral("Two"));
+        Open(*menu, TPoint(0, 0));
+        EXPECT_EQ(menu->Surface()->Version(), c.Version);
+        EXPECT_EQ(menu->Surface()->RefreshMode(), FXGlassRefreshMode::Manual);
+        PressKey(*menu, Qt::Key_Right);
+        ASSERT_TRUE(sub->IsOpen());
+        EXPECT_EQ(sub->Surface()->Version(), c.Version) << "a submenu follows the root menu";
+    }
 }
 
 TEST(FXPopupMenu, ACheckOrIconColumnMovesEveryTextBy35)
