@@ -127,6 +127,26 @@ std::optional<TMsgDlgBtn> HighlightedButton(TMsgDlgButtons Buttons)
     return std::nullopt;
 }
 
+int ShowErrorDialog(const QString& Title, const QString& Text, const std::vector<FXDialogButton>& Buttons)
+{
+    FXIconDialog dialog;
+    dialog.SetTitle(Title);
+    dialog.SetText(Text);
+    dialog.SetKind(FXDialogKind::Error);
+    for (const FXDialogButton& button : Buttons)
+        dialog.AddButton(button.Caption, button.Glyph ? QString(QChar(button.Glyph)) : QString(), button.Highlighted, 0);
+    return dialog.Execute();
+}
+
+bool AskQuestion(TForm* Parent, const QString& Title, const QString& Text)
+{
+    FXModalDialog dialog(Parent);
+    dialog.SetTitle(Title);
+    dialog.SetText(Text);
+    dialog.SetButtons({TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo});
+    return dialog.Execute() == Platform::mrYes;
+}
+
 // ---- FXDialogComponentForm
 
 FXDialogComponentForm::FXDialogComponentForm(FXBaseDialog& ADialog, TForm* AOwner)

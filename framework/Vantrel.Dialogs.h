@@ -5,6 +5,7 @@
 #include "Graphics.h"
 #include "Rect.h"
 #include "SetOf.h"
+#include "Vantrel.ThemeManager.h"
 #include "Vantrel.Types.h"
 
 #include <QSize>
@@ -49,6 +50,12 @@ Platform::TModalResult ButtonModalResult(int Ordinal);
 /// The button a message dialog shows in the accent colour: the first of Yes, OK, Retry, All and
 /// Yes to All that Buttons holds.
 std::optional<Platform::TMsgDlgBtn> HighlightedButton(Platform::TMsgDlgButtons Buttons);
+
+/// The theme manager's error display: an icon dialog with the error symbol, Title, Text and Buttons
+/// in order; answers the index of the button pressed, -1 when closed without one.
+int ShowErrorDialog(const QString& Title, const QString& Text, const std::vector<FXDialogButton>& Buttons);
+/// Asks a question with Yes and No over Parent (none: the dialog's own choice); true for Yes.
+bool AskQuestion(Platform::TForm* Parent, const QString& Title, const QString& Text);
 
 /// The window a dialog builds for one run. A press anywhere on its free area drags the window.
 class FXDialogComponentForm : public Platform::TForm {

@@ -10,7 +10,10 @@
 #include "Button.h"
 #include "Application.h"
 #include "Exception.h"
+#include "Screen.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTimer>
 
 #include <functional>
@@ -49,27 +52,50 @@ std::vector<T*> ControlsOf(const FXBaseDialog& Dialog)
     return controls;
 }
 
-/// Runs Answer inside the dialog's modal loop once its window shows; a window still open after ten
-/// seconds is closed, so that no test hangs.
+/// Answers the next dialog window that shows, from inside its modal loop; a window still open
+/// after ten seconds is closed, so that no test hangs.
+class TDialogAnswer {
+public:
+    explicit TDialogAnswer(std::function<void(FXBaseDialog&)> Answer)
+    {
+        QObject::connect(&FPoll, &QTimer::timeout, [this, Answer] {
+            if (FAnswered)
+                return;
+            if (FXDialogComponentForm* window = ShownDialog()) {
+                FAnswered = true;
+                Answer(window->Dialog());
+            }
+        });
+        QObject::connect(&FWatchdog, &QTimer::timeout, [this] {
+            if (FXDialogComponentForm* window = ShownDialog())
+                window->Close();
+        });
+        FPoll.start(5);
+        FWatchdog.start(10'000);
+    }
+    bool Answered() const { return FAnswered; }
+
+private:
+    static FXDialogComponentForm* ShownDialog()
+    {
+        for (Platform::TForm* form : Platform::Screen().FormList())
+            if (auto* window = dynamic_cast<FXDialogComponentForm*>(form); window && window->Visible())
+                return window;
+        return nullptr;
+    }
+
+    QTimer FPoll;
+    QTimer FWatchdog;
+    bool FAnswered = false;
+};
+
+/// Runs the dialog and answers it with Answer once its window shows.
 template <class Dialog>
-auto ExecuteAndAnswer(Dialog& dialog, std::function<void()> Answer)
+auto ExecuteAndAnswer(Dialog& dialog, const std::function<void()>& Answer)
 {
-    bool answered = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!answered && dialog.Form() && dialog.Form()->Visible()) {
-            answered = true;
-            Answer();
-        }
-    });
-    poll.start();
-    QTimer::singleShot(10'000, [&] {
-        if (dialog.Form())
-            dialog.Form()->Close();
-    });
+    const TDialogAnswer answer([&](FXBaseDialog&) { Answer(); });
     const auto result = dialog.Execute();
-    EXPECT_TRUE(answered) << "the dialog never showed";
+    EXPECT_TRUE(answer.Answered()) << "the dialog never showed";
     return result;
 }
 
@@ -406,5 +432,59 @@ TEST(FXDialogs, WithoutAParentTheActiveFormOrTheMainFormIsTaken)
             dialog.Form()->Close();
         });
         EXPECT_EQ(parent, c.Parent);
+    }
+}
+
+TEST(FXDialogs, TheThemeManagersErrorDisplayIsAnErrorIconDialog)
+{
+    struct Case {
+        bool Halt;
+        QStringList Captions;
+        int Press;
+    };
+    const Case cases[] = {
+        {false, {QStringLiteral("Close"), QStringLiteral("Copy")}, 1},
+        {true, {QStringLiteral("Close"), QStringLiteral("Copy"), QStringLiteral("Halt")}, 0},
+    };
+    QApplication::clipboard()->clear();
+    for (const Case& c : cases) {
+        ThemeManager->SetExceptionDisplayHalt(c.Halt);
+        QStringList captions;
+        QString title;
+        FXStandardIconType icon = FXStandardIconType::None;
+        const TDialogAnswer answer([&](FXBaseDialog& dialog) {
+            const auto buttons = DialogButtons(dialog);
+            for (auto* button : buttons)
+                captions << button->Caption();
+            title = ControlsOf<FXTextBox>(dialog).at(0)->Text();
+            icon = ControlsOf<FXStandardIcon>(dialog).at(0)->SelectedIcon();
+            buttons.at(static_cast<std::size_t>(c.Press))->Click();
+        });
+        ThemeManager->ShowException(Platform::Exception(QStringLiteral("The disk is full")));
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_EQ(captions, c.Captions);
+        EXPECT_EQ(title, QStringLiteral("Application error"));
+        EXPECT_EQ(icon, FXStandardIconType::Error);
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("The disk is full")) << "Copy put the message there";
+    ThemeManager->SetExceptionDisplayHalt(true);
+}
+
+TEST(FXDialogs, TheHaltQuestionIsAYesNoDialog)
+{
+    struct Case {
+        int Press;
+        bool Answer;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        QStringList captions;
+        const TDialogAnswer answer([&](FXBaseDialog& dialog) {
+            const auto buttons = DialogButtons(dialog);
+            for (auto* button : buttons)
+                captions << button->Caption();
+            buttons.at(static_cast<std::size_t>(c.Press))->Click();
+        });
+        EXPECT_EQ(ThemeManager->QuestionDialog(nullptr, QStringLiteral("Are you sure?"), QStringLiteral("Halt?")), c.Answer);
+        EXPECT_EQ(captions, QStringList({QStringLiteral("Yes"), QStringLiteral("No")}));
     }
 }
