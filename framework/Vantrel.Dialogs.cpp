@@ -154,6 +154,13 @@ FXDialogComponentForm::FXDialogComponentForm(FXBaseDialog& ADialog, TForm* AOwne
 {
 }
 
+void FXDialogComponentForm::DoShow()
+{
+    TForm::DoShow();
+    if (FFirstFocus && FFirstFocus->CanFocus())
+        SetActiveControl(FFirstFocus);
+}
+
 void FXDialogComponentForm::MouseDown(Platform::TMouseButton Button, Platform::TShiftState Shift, int X, int Y)
 {
     TForm::MouseDown(Button, Shift, X, Y);
@@ -320,11 +327,15 @@ void FXButtonedDialog::BuildForm()
     strip->Padding().SetBounds(FButtonSpacing, FButtonSpacing, 0, FButtonSpacing);
     if (FButtonAlignment == FXLayout::Center)
         strip->Padding().SetRight((form.ClientWidth() - RowWidth()) / 2);
-    for (int i = 0; i < static_cast<int>(FButtons.size()); ++i)
-        AddButtonControl(*strip, i);
+    // The keyboard starts at the default button, else at the first one.
+    for (int i = 0; i < static_cast<int>(FButtons.size()); ++i) {
+        Platform::TWinControl& button = AddButtonControl(*strip, i);
+        if (i == FButtonDefault || i == 0)
+            form.SetFirstFocus(&button);
+    }
 }
 
-void FXButtonedDialog::AddButtonControl(Platform::TWinControl& Strip, int Index)
+Platform::TWinControl& FXButtonedDialog::AddButtonControl(Platform::TWinControl& Strip, int Index)
 {
     const FXDialogButtonInfo& info = FButtons[static_cast<std::size_t>(Index)];
     const bool fromLeft = FButtonAlignment == FXLayout::Beginning;
@@ -343,6 +354,7 @@ void FXButtonedDialog::AddButtonControl(Platform::TWinControl& Strip, int Index)
     button->SetTag(Index);
     button->OnClick = [this](Platform::TComponent* Sender) { ButtonClick(Sender); };
     button->SetModalResult(Platform::mrClose);
+    return *button;
 }
 
 void FXButtonedDialog::ButtonClick(Platform::TComponent* Sender)

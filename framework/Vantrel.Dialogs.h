@@ -65,12 +65,16 @@ public:
 
     QString ClassName() const override { return QStringLiteral("FXDialogComponentForm"); }
     FXBaseDialog& Dialog() const { return FDialog; }
+    /// The control that has the keyboard when the window shows.
+    void SetFirstFocus(Platform::TWinControl* Value) { FFirstFocus = Value; }
 
 protected:
+    void DoShow() override;
     void MouseDown(Platform::TMouseButton Button, Platform::TShiftState Shift, int X, int Y) override;
 
 private:
     FXBaseDialog& FDialog;
+    Platform::TWinControl* FFirstFocus = nullptr;
 };
 
 /// A dialog box as a plain object: the caller sets it up and runs it; each run builds its own
@@ -185,7 +189,7 @@ protected:
     void SetButtonCancel(int Value) { FButtonCancel = Value; }
 
 private:
-    void AddButtonControl(Platform::TWinControl& Strip, int Index);
+    Platform::TWinControl& AddButtonControl(Platform::TWinControl& Strip, int Index);
     void ButtonClick(Platform::TComponent* Sender);
 
     std::vector<FXDialogButtonInfo> FButtons;

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 
@@ -66,9 +67,11 @@ public:
                 Answer(window->Dialog());
             }
         });
-        QObject::connect(&FWatchdog, &QTimer::timeout, [this] {
+        QObject::connect(&FWatchdog, &QTimer::timeout, [] {
             if (FXDialogComponentForm* window = ShownDialog())
                 window->Close();
+            else if (QWidget* box = QApplication::activeModalWidget())
+                box->close(); // a failing dialog's fallback message
         });
         FPoll.start(5);
         FWatchdog.start(10'000);
