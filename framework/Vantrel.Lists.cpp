@@ -102,7 +102,6 @@ FXDrawList::FXDrawList(TComponent* AOwner)
         bar->OnChange = [this](TComponent*) { StopWheelAnimations(); };
         bar->OnChangeValue = [this](TComponent*) { RedrawIfReady(); };
     }
-    SetAutoFocusLine(true);
     SetBufferedComponent(true);
     SetBounds(Left(), Top(), ListWidth, ListHeight);
     UpdateColors();
@@ -606,7 +605,8 @@ bool FXDrawList::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos
 
     const int direction = WheelDelta > 0 ? -1 : 1;
     const int lines = WheelScrollLines();
-    const int amount = direction * (lines == WheelPageScroll ? GetClientRect().Height() : WheelPixelsPerLine * lines);
+    const std::int64_t amount =
+        direction * (lines == WheelPageScroll ? GetClientRect().Height() : std::int64_t{WheelPixelsPerLine} * lines);
     const bool sideways = Shift.Contains(TShiftStateFlag::ssShift) || FVertScroll->Max() == 0;
     FXIntAnim& animation = sideways ? *FAnimX : *FAnimY;
     const FXScrollbar& bar = sideways ? *FHorzScroll : *FVertScroll;

@@ -505,6 +505,7 @@ TEST(Lists, WheelFollowsTheUsersSetting)
         {QStringLiteral("5"), 125},
         {QStringLiteral("-1"), 238}, // a page: the client area's height
         {QStringLiteral("many"), 75}, // unreadable: the default of 3 lines
+        {QStringLiteral("2147483647"), 952 - 250 + 100}, // as far as the range goes
     };
     for (const Case& c : cases) {
         const TWheelSetting setting(c.Stored);
@@ -514,6 +515,21 @@ TEST(Lists, WheelFollowsTheUsersSetting)
         FXScrollbar& bar = scene.List->VertScrollbar();
         EXPECT_TRUE(ProcessUntil([&] { return bar.Position() == c.Position; })) << c.Stored.toStdString() << ": " << bar.Position();
     }
+}
+
+TEST(Lists, TheUserTakingTheBarEndsTheWheelScroll)
+{
+    TScene scene;
+    scene.Fill(20);
+    FXScrollbar& bar = scene.List->VertScrollbar();
+    for (int notch = 0; notch < 3; ++notch)
+        SendWheel(*scene.List, true);
+    QKeyEvent plus(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("+"));
+    QCoreApplication::sendEvent(bar.Handle(), &plus);
+    const std::int64_t taken = bar.Position();
+    EXPECT_LT(taken, 225);
+    ProcessFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(bar.Position(), taken);
 }
 
 TEST(Lists, ShiftWheelScrollsSideways)
