@@ -14,6 +14,7 @@
 #include "Vantrel.StandardIcons.h"
 #include "Vantrel.TextBox.h"
 #include "Vantrel.Types.h"
+#include "VantrelGalleryPopup.h"
 
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
     FXLinearStringsList* StringsList;
     /// One per symbol, from the check mark to the star.
     std::vector<FXStandardIcon*> StandardIcons;
+    /// The menu a right click on the last tile opens.
+    TGalleryPopup* Popup;
 
 private:
     void ThemeSwitchClick(Platform::TComponent* Sender);
