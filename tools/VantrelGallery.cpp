@@ -49,6 +49,15 @@ constexpr int ScrollbarTop = ScrollbarHeadingTop + 30;
 constexpr int ScrollbarLength = 180;
 constexpr int ScrollbarThickness = 12;
 constexpr int ScrollbarPageSize = 20;
+// A list of strings in the corner the two scroll bars leave.
+constexpr int ListLeft = ContainerLeft + 2 * ScrollbarThickness;
+constexpr int ListTop = ScrollbarTop + 2 * ScrollbarThickness;
+constexpr int ListWidth = ContainerWidth - 2 * ScrollbarThickness;
+constexpr int ListHeight = ScrollbarLength - 2 * ScrollbarThickness;
+constexpr int ListItemHeight = 30;
+constexpr int ListSpacing = 4;
+constexpr int ListTextMargin = 10;
+constexpr int ListSelected = 1;
 // Standard icons: one per symbol in a row under the scroll bars.
 constexpr int StandardIconHeadingTop = ScrollbarTop + ScrollbarLength + 18;
 constexpr int StandardIconTop = StandardIconHeadingTop + 30;
@@ -344,7 +353,7 @@ void TGalleryTile::PaintBuffer()
 TGalleryForm::TGalleryForm(TComponent* AOwner)
     : TForm(AOwner), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this)),
       Layout(new Layouts::FXLayout(this)), IconView(new FXIconView(this)), TextBox(new FXTextBox(this)),
-      Panel(new FXPanel(this))
+      Panel(new FXPanel(this)), StringsList(new FXLinearStringsList(this))
 {
     SetCaption(Title);
     SetClientWidth(FormWidth);
@@ -431,6 +440,14 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         bar->SetPageSize(ScrollbarPageSize);
         Scrollbars.push_back(bar);
     }
+    StringsList->SetParent(this);
+    StringsList->SetBounds(ListLeft, ListTop, ListWidth, ListHeight);
+    StringsList->SetItemHeight(ListItemHeight);
+    StringsList->SetSpacingRow(ListSpacing);
+    StringsList->ItemMargins().SetLeft(ListTextMargin);
+    StringsList->SetItems({QStringLiteral("Chat archive"), QStringLiteral("Statistics"), QStringLiteral("Heat map"),
+                           QStringLiteral("Growth graph"), QStringLiteral("Donut chart"), QStringLiteral("Dashboard")});
+    StringsList->SetItemIndex(ListSelected);
     ApplyTheme();
 }
 
@@ -465,6 +482,7 @@ void TGalleryForm::ApplyTheme()
         box->UpdateTheme(true);
     for (FXStandardIcon* icon : StandardIcons)
         icon->UpdateTheme(true);
+    StringsList->UpdateTheme(true);
 }
 
 void TGalleryForm::WaitForFirstFrames()
@@ -498,7 +516,7 @@ void TGalleryForm::BoardPaint(TComponent*)
     PaintHeadingAt(canvas, ContainerLeft, LayoutHeadingTop, QStringLiteral("Layout"), colors);
     PaintHeadingAt(canvas, ContainerLeft, PanelHeadingTop, QStringLiteral("Panel with accent bar"), colors);
     PaintHeadingAt(canvas, ContainerLeft, CheckBoxHeadingTop, QStringLiteral("Check box"), colors);
-    PaintHeadingAt(canvas, ContainerLeft, ScrollbarHeadingTop, QStringLiteral("Scroll bars"), colors);
+    PaintHeadingAt(canvas, ContainerLeft, ScrollbarHeadingTop, QStringLiteral("Scroll bars and list"), colors);
     PaintHeadingAt(canvas, ContainerLeft, StandardIconHeadingTop, QStringLiteral("Standard icons"), colors);
 }
 

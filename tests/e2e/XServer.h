@@ -3,26 +3,21 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "XTestInput.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
 
 #include <memory>
 #include <optional>
 
 /// The test's own connection to the X server of xvfb-run: finds windows by name, reads their
-/// pixels and clicks with the server's test extension.
+/// pixels, clicks with the server's test extension and asks windows to close.
 class TXServer {
 public:
-    TXServer() : FDisplay(XOpenDisplay(nullptr), XCloseDisplay)
-    {
-        if (void* library = dlopen("libXtst.so.6", RTLD_NOW)) {
-            FFakeMotion = reinterpret_cast<FakeMotion>(dlsym(library, "XTestFakeMotionEvent"));
-            FFakeButton = reinterpret_cast<FakeButton>(dlsym(library, "XTestFakeButtonEvent"));
-        }
-    }
+    TXServer() : FDisplay(XOpenDisplay(nullptr), XCloseDisplay), FInput(FDisplay.get()) {}
 
-    bool Ready() const { return FDisplay && FFakeMotion && FFakeButton; }
+    bool Ready() const { return FInput.Ready(); }
 
     /// The viewable top-level window of that title.
     std::optional<Window> Find(const QByteArray& title) const
@@ -89,16 +84,7 @@ public:
         return text;
     }
 
-    void Click(Window window, int x, int y) const
-    {
-        int rootX = 0, rootY = 0;
-        Window child = 0;
-        XTranslateCoordinates(FDisplay.get(), window, DefaultRootWindow(FDisplay.get()), x, y, &rootX, &rootY, &child);
-        FFakeMotion(FDisplay.get(), -1, rootX, rootY, 0);
-        FFakeButton(FDisplay.get(), 1, True, 0);
-        FFakeButton(FDisplay.get(), 1, False, 0);
-        XFlush(FDisplay.get());
-    }
+    void Click(Window window, int x, int y) const { FInput.Click(window, x, y); }
 
     /// Asks the window to close, as its title bar's close button does.
     void Close(Window window) const
@@ -115,11 +101,8 @@ public:
     }
 
 private:
-    using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
-    using FakeButton = int (*)(Display*, unsigned, Bool, unsigned long);
     static constexpr long MaxPropertyLength = 64;
 
     std::unique_ptr<Display, int (*)(Display*)> FDisplay;
-    FakeMotion FFakeMotion = nullptr;
-    FakeButton FFakeButton = nullptr;
+    TXTestInput FInput;
 };

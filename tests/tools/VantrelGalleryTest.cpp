@@ -179,3 +179,24 @@ TEST(VantrelGallery, TheIconViewAndTheTextBoxDrawTheirInkInBothThemes)
     }
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }
+
+TEST(VantrelGallery, TheStringsListShowsItsSelectionAndABarForTheRest)
+{
+    TGalleryForm form(nullptr);
+    FXLinearStringsList& list = *form.StringsList;
+    ASSERT_EQ(list.ItemIndex(), 1);
+    EXPECT_TRUE(list.VertScrollbar().Visible()) << "more strings than fit";
+    for (const FXDarkSetting theme : {FXDarkSetting::ForceLight, FXDarkSetting::ForceDark}) {
+        ThemeManager->SetDarkThemeMode(theme);
+        const QImage image = Platform::RenderControl(form);
+        const auto at = [&](int index) {
+            // Near the item's right end, clear of its text.
+            const TRect item = list.ItemDisplayRect(index);
+            return Platform::FromQColor(image.pixelColor(list.Left() + item.Right - 8, list.Top() + (item.Top + item.Bottom) / 2));
+        };
+        EXPECT_EQ(at(1), list.ItemColor(1)) << "dark: " << ThemeManager->DarkTheme();
+        EXPECT_EQ(at(0), list.DrawColors().BackGroundInterior()) << "dark: " << ThemeManager->DarkTheme();
+        EXPECT_NE(at(1), at(0));
+    }
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
