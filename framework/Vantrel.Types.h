@@ -66,6 +66,9 @@ enum class FXStandardIconType : std::uint8_t { None, Checkmark, Error, Question,
 /// What a progress bar shows: a share, work of unknown length, or a paused or failed share.
 enum class FXProgressKind : std::uint8_t { Normal, Intermediate, Paused, Error };
 
+/// How a popup menu opens: at once, fading in, growing in height, or growing in both directions.
+enum class FXAnimateSelection : std::uint8_t { Instant, Opacity, Linear, Square };
+
 /// Flags of the framework's text drawer.
 enum class FXTextFlag : std::uint8_t {
     WordWrap, Top, VerticalCenter, Bottom, Left, Center, Right, Auto, NoClip, HotkeyChars, ShowAccelChar,

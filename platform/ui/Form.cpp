@@ -130,6 +130,7 @@ const TPropertyList& TForm::PublishedProperties() const
         PublishProperty<TForm, QString>(QStringLiteral("Caption"), TPropertyKind::String, &TForm::Caption, &TForm::SetCaption),
         PublishEnumProperty<TForm, TFormBorderStyle>(QStringLiteral("BorderStyle"), &TForm::BorderStyle, &TForm::SetBorderStyle),
         PublishEnumProperty<TForm, TPosition>(QStringLiteral("Position"), &TForm::Position, &TForm::SetPosition),
+        PublishEnumProperty<TForm, TFormStyle>(QStringLiteral("FormStyle"), &TForm::FormStyle, &TForm::SetFormStyle),
         PublishProperty<TForm, bool>(QStringLiteral("AutoScroll"), TPropertyKind::Boolean, &TForm::AutoScroll, &TForm::SetAutoScroll),
         PublishProperty<TForm, bool>(QStringLiteral("AlphaBlend"), TPropertyKind::Boolean, &TForm::AlphaBlend, &TForm::SetAlphaBlend),
         PublishProperty<TForm, std::uint8_t>(QStringLiteral("AlphaBlendValue"), TPropertyKind::Integer, &TForm::AlphaBlendValue, &TForm::SetAlphaBlendValue),
@@ -235,6 +236,8 @@ void TForm::ApplyWindowFlags()
     case TFormBorderStyle::bsSizeToolWin: flags = Qt::Tool; break;
     default: break;
     }
+    if (FFormStyle == TFormStyle::fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
     QWidget* widget = Handle();
     const bool wasVisible = widget->isVisible();
     if (widget->windowFlags() != flags)
@@ -310,6 +313,14 @@ void TForm::SetBorderStyle(TFormBorderStyle value)
 void TForm::SetPosition(TPosition value)
 {
     FPosition = value;
+}
+
+void TForm::SetFormStyle(TFormStyle value)
+{
+    if (value == FFormStyle)
+        return;
+    FFormStyle = value;
+    ApplyWindowFlags();
 }
 
 void TForm::SetWindowState(TWindowState value)

@@ -17,6 +17,7 @@ enum class TPosition : std::uint8_t {
     poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter,
     poOwnerFormCenter
 };
+enum class TFormStyle : std::uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum class TCloseAction : std::uint8_t { caNone, caHide, caFree, caMinimize };
 enum class TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
 
@@ -88,6 +89,9 @@ public:
     void SetBorderStyle(TFormBorderStyle value);
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition value);
+    /// fsStayOnTop keeps the window above the normal ones; the MDI styles act as fsNormal here.
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle value);
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState value);
 
@@ -178,6 +182,7 @@ private:
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TPosition FPosition = TPosition::poDefaultPosOnly;
+    TFormStyle FFormStyle = TFormStyle::fsNormal;
     TWindowState FWindowState = TWindowState::wsNormal;
     bool FAutoScroll = true;
     std::unique_ptr<TControlScrollBar> FVertScrollBar;
