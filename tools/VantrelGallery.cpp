@@ -64,7 +64,15 @@ constexpr int StandardIconTop = StandardIconHeadingTop + 30;
 constexpr int StandardIconSize = 32;
 constexpr int StandardIconPitch = 40;
 
-constexpr int FormWidth = ContainerLeft + ContainerWidth + 20;
+// Buttons: a column right of the containers.
+constexpr int ButtonLeft = ContainerLeft + ContainerWidth + 20;
+constexpr int ButtonHeadingTop = LayoutHeadingTop;
+constexpr int ButtonTop = ButtonHeadingTop + 30;
+constexpr int ButtonWidth = 180;
+constexpr int ButtonHeight = 35;
+constexpr int ButtonPitch = 44;
+
+constexpr int FormWidth = ButtonLeft + ButtonWidth + 20;
 constexpr int FormHeight = 900;
 constexpr int Margin = 20;
 constexpr int TitleHeight = 56;
@@ -149,6 +157,29 @@ const std::array<TCheckBoxSample, 4> CheckBoxSamples = {{
     {QStringLiteral("Unchecked"), FXCheckBoxState::Unchecked, true},
     {QStringLiteral("Grayed"), FXCheckBoxState::Grayed, true},
     {QStringLiteral("Disabled"), FXCheckBoxState::Checked, false},
+}};
+
+struct TButtonSample {
+    QString Caption;
+    FXButtonKind Kind;
+    bool Checked = false;
+    FXDetailType Detail = FXDetailType::None;
+    bool Icon = false;
+    bool Enabled = true;
+};
+
+const std::array<TButtonSample, 11> ButtonSamples = {{
+    {QStringLiteral("Normal"), FXButtonKind::Normal},
+    {QStringLiteral("Accent"), FXButtonKind::Accent},
+    {QStringLiteral("Toggle"), FXButtonKind::Toggle},
+    {QStringLiteral("Toggle, checked"), FXButtonKind::Toggle, true},
+    {QStringLiteral("Flat toggle"), FXButtonKind::FlatToggle},
+    {QStringLiteral("Drop-down"), FXButtonKind::Dropdown},
+    {QStringLiteral("Link"), FXButtonKind::Link},
+    {QStringLiteral("Flat"), FXButtonKind::Flat},
+    {QStringLiteral("With an icon"), FXButtonKind::Normal, false, FXDetailType::None, true},
+    {QStringLiteral("Underlined"), FXButtonKind::Normal, false, FXDetailType::Underline},
+    {QStringLiteral("Disabled"), FXButtonKind::Accent, false, FXDetailType::None, false, false},
 }};
 
 struct TColorSetRow {
@@ -441,6 +472,22 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         bar->SetPageSize(ScrollbarPageSize);
         Scrollbars.push_back(bar);
     }
+    for (std::size_t i = 0; i < ButtonSamples.size(); ++i) {
+        const TButtonSample& sample = ButtonSamples[i];
+        auto* button = new FXButton(this);
+        button->SetParent(this);
+        button->SetBounds(ButtonLeft, ButtonTop + static_cast<int>(i) * ButtonPitch, ButtonWidth, ButtonHeight);
+        button->SetText(sample.Caption);
+        button->SetButtonKind(sample.Kind);
+        button->SetChecked(sample.Checked);
+        button->SetDetail(sample.Detail);
+        if (sample.Icon) {
+            button->Image().SetIconType(FXIconType::SegoeIcon);
+            button->Image().SetSelectSegoe(QStringLiteral("\uE73E"));
+        }
+        button->SetEnabled(sample.Enabled);
+        Buttons.push_back(button);
+    }
     StringsList->SetParent(this);
     StringsList->SetBounds(ListLeft, ListTop, ListWidth, ListHeight);
     StringsList->SetItemHeight(ListItemHeight);
@@ -485,6 +532,8 @@ void TGalleryForm::ApplyTheme()
         icon->UpdateTheme(true);
     StringsList->UpdateTheme(true);
     Popup->UpdateTheme(true);
+    for (FXButton* button : Buttons)
+        button->UpdateTheme(true);
 }
 
 void TGalleryForm::WaitForFirstFrames()
@@ -520,6 +569,7 @@ void TGalleryForm::BoardPaint(TComponent*)
     PaintHeadingAt(canvas, ContainerLeft, CheckBoxHeadingTop, QStringLiteral("Check box"), colors);
     PaintHeadingAt(canvas, ContainerLeft, ScrollbarHeadingTop, QStringLiteral("Scroll bars and list"), colors);
     PaintHeadingAt(canvas, ContainerLeft, StandardIconHeadingTop, QStringLiteral("Standard icons"), colors);
+    PaintHeadingAt(canvas, ButtonLeft, ButtonHeadingTop, QStringLiteral("Buttons"), colors);
 }
 
 } // namespace Vantrel

@@ -3,6 +3,7 @@
 #include "Button.h"
 #include "Form.h"
 #include "PaintBox.h"
+#include "Vantrel.Button.h"
 #include "Vantrel.Checkbox.h"
 #include "Vantrel.Controls.h"
 #include "Vantrel.IconView.h"
@@ -34,7 +35,8 @@ protected:
 
 /// The framework's state at a glance: the colour sets, the easing curves, the animation kinds,
 /// samples of the control base, progress bars of every kind, a layout holding an accent icon and a
-/// text box, a panel, check boxes in each state, scroll bars, a list of strings and the standard icons, drawn in the
+/// text box, a panel, check boxes in each state, scroll bars, a list of strings, the standard icons and buttons
+/// of every kind, drawn in the
 /// theme manager's theme on its form background; it follows every theme change. The button at the
 /// top forces the other theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
@@ -72,6 +74,9 @@ public:
     std::vector<FXStandardIcon*> StandardIcons;
     /// The menu a right click on the last tile opens.
     TGalleryPopup* Popup;
+    /// One per kind (a checked toggle among them), then one with an icon, one with the underline
+    /// detail and a disabled one.
+    std::vector<FXButton*> Buttons;
 
 private:
     void ThemeSwitchClick(Platform::TComponent* Sender);
