@@ -25,9 +25,12 @@ public:
 
     void Show(const QString& Title, const QString& Text);
 
-private:
     /// Makes the application object once; false when it cannot show a window to anyone.
     bool ApplicationShowsWindows();
+    /// The application object; only after ApplicationShowsWindows made it.
+    Platform::TApplication& Application() { return *FApplication; }
+
+private:
 
     int& FArgc;
     char** FArgv;
