@@ -85,6 +85,14 @@ public:
     }
 
     void Click(Window window, int x, int y) const { FInput.Click(window, x, y); }
+    void Key(KeySym key, std::initializer_list<KeySym> modifiers = {}) const { FInput.Key(key, modifiers); }
+
+    /// Gives the window the keyboard, as a window manager would when it is raised.
+    void Focus(Window window) const
+    {
+        XSetInputFocus(FDisplay.get(), window, RevertToParent, CurrentTime);
+        XSync(FDisplay.get(), False);
+    }
 
     /// Asks the window to close, as its title bar's close button does.
     void Close(Window window) const
