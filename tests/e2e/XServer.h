@@ -85,6 +85,13 @@ public:
     }
 
     void Click(Window window, int x, int y) const { FInput.Click(window, x, y); }
+    /// Gives the window the keyboard (without a window manager nobody does), then presses key.
+    void Press(Window window, KeySym key) const
+    {
+        XSetInputFocus(FDisplay.get(), window, RevertToParent, CurrentTime);
+        XSync(FDisplay.get(), False);
+        FInput.Key(key);
+    }
 
     /// Asks the window to close, as its title bar's close button does.
     void Close(Window window) const
