@@ -3,6 +3,7 @@
 #include "ChatFormat.h"
 #include "Exception.h"
 #include "MappedFile.h"
+#include "Memory.h"
 #include "Parallel.h"
 #include "Statistics.h"
 #include "StringArena.h"
@@ -636,6 +637,7 @@ TParsedChat ReadInParts(std::string_view text, const QString& chatPartner, int c
     TParsedChat chat;
     chat.Format = format;
     chat.Messages.reserve(std::reduce(lineBreaks.begin(), lineBreaks.end()) + 1);
+    Platform::PreferLargePages(chat.Messages.data(), chat.Messages.capacity() * sizeof(TMessage));
     // A run's messages join the list as soon as every run before it has joined. A run starts
     // only when the run that joins next is at most one run per worker before it, so at most that
     // many lists wait to join, however unevenly the workers get to run.
@@ -658,6 +660,7 @@ TParsedChat ReadInParts(std::string_view text, const QString& chatPartner, int c
                 parsers[run]->Parse(release, chat.Messages); // no other run touches the list before this one joins
             } else {
                 messages.reserve(lineBreaks[run] + 1);
+                Platform::PreferLargePages(messages.data(), messages.capacity() * sizeof(TMessage));
                 parsers[run]->Parse(release, messages);
             }
         } catch (...) {

@@ -94,6 +94,13 @@ public:
         XSync(FDisplay.get(), False);
     }
 
+    /// Gives the window the keyboard (without a window manager nobody does), then presses key.
+    void Press(Window window, KeySym key) const
+    {
+        Focus(window);
+        FInput.Key(key);
+    }
+
     /// Asks the window to close, as its title bar's close button does.
     void Close(Window window) const
     {
