@@ -39,6 +39,10 @@ constexpr int CheckBoxHeight = 30;
 constexpr int CheckBoxTopMargin = 25;
 constexpr int HeadingRowHeight = 50;
 constexpr int ProcessListMargin = 10;
+constexpr int ProcessItemWidth = 150;
+constexpr int ProcessItemSpacing = 8;
+constexpr int ProcessItemMargin = 5;
+constexpr int ProcessFontHeight = 22;
 constexpr int TerminateWidth = 208;
 constexpr int TerminateSideMargin = 125;
 constexpr int TerminateBottomMargin = 50;
@@ -109,7 +113,7 @@ Vantrel::FXIconView* NewIcon(Platform::TComponent* Owner, Platform::TWinControl*
 TUninstaller::TUninstaller(Platform::TComponent* AOwner, TMainUnit& Unit)
     : TForm(AOwner), Cover_Image(NewPicture(this, CoverPicture)), Main_Container(new TLayout(this)),
       Panels_Container(new TLayout(this)), Buttons_Container(new TLayout(this)),
-      Navigation_Next(new Platform::TButton(this)), UninstallTick(new Platform::TTimer(this)),
+      Navigation_Next(new Vantrel::FXButton(this)), UninstallTick(new Platform::TTimer(this)),
       PanelAnimate(new Vantrel::FXIntAnim(this)), FUnit(Unit), FWizard(Unit, *this)
 {
     SetCaption(QStringLiteral("%S Uninstaller"));
@@ -159,8 +163,9 @@ void TUninstaller::BuildFrame()
     Navigation_Next->SetAlign(TAlign::alRight);
     Navigation_Next->SetWidth(NavigationWidth);
     Navigation_Next->SetTag(NavigationTag);
-    Navigation_Next->SetCaption(QStringLiteral("Uninstall"));
-    SetFont(Navigation_Next->Font(), UiFont, ButtonFontHeight);
+    Navigation_Next->SetText(QStringLiteral("Uninstall"));
+    Navigation_Next->SetButtonKind(Vantrel::FXButtonKind::Accent);
+    SetFont(Navigation_Next->TextFont(), UiFont, ButtonFontHeight);
     Navigation_Next->OnClick = [this](TComponent* Sender) { NavClicker(Sender); };
 
     Panels_Container->SetParent(Main_Container);
@@ -241,19 +246,27 @@ void TUninstaller::BuildProcessesPage()
     BuildResultPage(Page_Processes, {QStringLiteral("\uF259")}, QStringLiteral("The following processes need to be closed"),
                     QStringLiteral("The following processes are interrupting the installation. Please save any work you "
                                    "may have, and close the applications."));
-    Navigation_Terminate = new Platform::TButton(this);
+    Navigation_Terminate = new Vantrel::FXButton(this);
     Navigation_Terminate->SetParent(Page_Processes);
     Navigation_Terminate->SetAlign(TAlign::alBottom);
     Navigation_Terminate->SetHeight(ButtonRowHeight);
     Navigation_Terminate->SetWidth(TerminateWidth);
     SetMargins(Navigation_Terminate, TerminateSideMargin, 0, TerminateSideMargin, TerminateBottomMargin);
-    Navigation_Terminate->SetCaption(QStringLiteral("Terminate All"));
+    Navigation_Terminate->SetText(QStringLiteral("Terminate All"));
+    Navigation_Terminate->Image().SetSelectSegoe(QStringLiteral("\uEA39"));
     Navigation_Terminate->SetTag(TerminateTag);
     Navigation_Terminate->OnClick = [this](TComponent* Sender) { Navigation_TerminateClick(Sender); };
 
-    Process_Names = NewText(Page_Processes, QString(), -22);
+    Process_Names = new Vantrel::FXLinearStringsList(this);
+    Process_Names->SetParent(Page_Processes);
     Process_Names->SetAlign(TAlign::alClient);
     SetMargins(Process_Names, ProcessListMargin, ProcessListMargin, ProcessListMargin, ProcessListMargin);
+    Process_Names->SetItemWidth(ProcessItemWidth);
+    Process_Names->SetWrap(true);
+    Process_Names->SetSpacingRow(ProcessItemSpacing);
+    Process_Names->SetSpacingColumn(ProcessItemSpacing);
+    Process_Names->ItemMargins().SetAround(ProcessItemMargin);
+    SetFont(Process_Names->TextFont(), UiFont, ProcessFontHeight);
 }
 
 void TUninstaller::BuildUninstallPage()
@@ -359,7 +372,7 @@ void TUninstaller::PanelAnimateFinish(Platform::TComponent*)
 
 void TUninstaller::SetProcessNames(const QStringList& Names)
 {
-    Process_Names->SetText(Names.join(u'\n'));
+    Process_Names->SetItems(Names);
 }
 
 bool TUninstaller::RemoveDataChecked() const
@@ -385,7 +398,7 @@ void TUninstaller::SetProgress(std::int32_t Percent)
 void TUninstaller::SetNavigation(bool Visible, const QString& Caption)
 {
     Navigation_Next->SetVisible(Visible);
-    Navigation_Next->SetCaption(Caption);
+    Navigation_Next->SetText(Caption);
 }
 
 void TUninstaller::SlidePage(std::uint8_t NewPage, std::uint8_t OldPage)

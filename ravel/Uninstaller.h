@@ -2,14 +2,15 @@
 
 #include "Wizard.h"
 
-#include "Button.h"
 #include "Form.h"
 #include "Timer.h"
 #include "Vantrel.Animation.Component.h"
+#include "Vantrel.Button.h"
 #include "Vantrel.Checkbox.h"
 #include "Vantrel.Classes.h"
 #include "Vantrel.IconView.h"
 #include "Vantrel.Layouts.h"
+#include "Vantrel.Lists.h"
 #include "Vantrel.Progress.h"
 #include "Vantrel.TextBox.h"
 #include "Vantrel.Types.h"
@@ -43,7 +44,7 @@ public:
     Vantrel::Layouts::FXLayout* Main_Container;
     Vantrel::Layouts::FXLayout* Panels_Container;
     Vantrel::Layouts::FXLayout* Buttons_Container;
-    Platform::TButton* Navigation_Next;
+    Vantrel::FXButton* Navigation_Next;
     Platform::TTimer* UninstallTick;
     Vantrel::FXIntAnim* PanelAnimate;
 
@@ -54,8 +55,8 @@ public:
     Vantrel::FXCheckBox* Option_RemoveProgramData;
 
     Vantrel::Layouts::FXLayout* Page_Processes;
-    Vantrel::FXTextBox* Process_Names;
-    Platform::TButton* Navigation_Terminate;
+    Vantrel::FXLinearStringsList* Process_Names;
+    Vantrel::FXButton* Navigation_Terminate;
 
     Vantrel::Layouts::FXLayout* Page_Uninstall;
     Vantrel::FXProgress* Uninstall_Progress;

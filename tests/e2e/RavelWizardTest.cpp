@@ -385,3 +385,25 @@ TEST_F(RavelWizardTest, ClosingDuringTheUninstallEndsWithCode1)
     EXPECT_TRUE(QFileInfo::exists(InstallFolder()));
     EXPECT_TRUE(QFileInfo::exists(DataFolder()));
 }
+
+TEST_F(RavelWizardTest, MessagesShowInTheFrameworksDialog)
+{
+    struct Case {
+        QStringList Arguments;
+        QByteArray Title;
+        int ExitCode;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-r"), Report(), QStringLiteral("-help")}, "Help", 0},
+        {{QStringLiteral("-r"), FSandbox.Path(QStringLiteral("missing.ini")), QStringLiteral("-start")}, "Error", 10},
+    };
+    for (const Case& c : cases) {
+        FRavel = Spawn(QStringList{BuiltRavel} + c.Arguments, Output());
+        std::optional<Window> dialog;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = FServer.Find(c.Title)).has_value(); })) << c.Title.toStdString();
+        QThread::msleep(500);
+        FServer.Press(*dialog, XK_space); // on the OK button, which has the focus
+        EXPECT_EQ(Finished(), c.ExitCode) << c.Title.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(InstallFolder()));
+}
