@@ -1,5 +1,6 @@
 #include "Vantrel.ThemeManager.h"
 
+#include "Vantrel.Dialogs.h"
 #include "Vantrel.Utilities.h"
 
 #include "Application.h"
@@ -68,6 +69,8 @@ const bool Registered = [] {
 
 FXThemeManager::FXThemeManager()
     : LastUpdate(TClock::now())
+    , ErrorDialog(ShowErrorDialog)
+    , QuestionDialog(AskQuestion)
     , SystemColorSet(std::make_unique<FXCompleteColorSets>())
     , SystemColor(std::make_unique<FXCompleteColorSet>())
     , SystemGrayControl(std::make_unique<FXSingleColorStateSets>())

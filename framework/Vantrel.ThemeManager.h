@@ -106,7 +106,7 @@ public:
     /// When the last full update ran.
     TClock::time_point LastUpdate;
 
-    /// The dialogs the exception display uses, installed by the dialog unit.
+    /// The dialogs the exception display uses: the framework's own unless replaced.
     FXErrorDialogHook ErrorDialog;
     FXQuestionDialogHook QuestionDialog;
 

@@ -43,6 +43,11 @@ enum class FXAnimationKind : std::uint8_t {
 
 enum class FXBackgroundColor : std::uint8_t { Background, Content };
 
+/// When a blur material looks at the desktop again: as its form moves, when asked, or on a timer.
+enum class FXGlassRefreshMode : std::uint8_t { Automatic, Manual, Timer };
+/// What a blur material shows: the blurred or the plain wallpaper, a blurred screenshot, nothing.
+enum class FXBlurVersion : std::uint8_t { WallpaperBlurred, Wallpaper, Screenshot, None };
+
 /// A check box's state; Checked is 0.
 enum class FXCheckBoxState : std::uint8_t { Checked, Unchecked, Grayed };
 /// The side a control's glyph takes relative to its caption.
@@ -51,11 +56,18 @@ enum class FXDrawLayout : std::uint8_t { Left, Top, Right, Bottom };
 enum class FXLayout : std::uint8_t { Beginning, Center, Ending };
 
 enum class FXOrientation : std::uint8_t { Horizontal, Vertical };
+/// The look and click behaviour of a button.
+enum class FXButtonKind : std::uint8_t { Normal, Accent, Toggle, FlatToggle, Dropdown, Link, Flat };
+/// The extra line a button draws on its body.
+enum class FXDetailType : std::uint8_t { None, Underline, Outline };
 /// The status symbol a standard icon draws on its disc.
 enum class FXStandardIconType : std::uint8_t { None, Checkmark, Error, Question, Information, Warning, Star };
 
 /// What a progress bar shows: a share, work of unknown length, or a paused or failed share.
 enum class FXProgressKind : std::uint8_t { Normal, Intermediate, Paused, Error };
+
+/// How a popup menu opens: at once, fading in, growing in height, or growing in both directions.
+enum class FXAnimateSelection : std::uint8_t { Instant, Opacity, Linear, Square };
 
 /// Flags of the framework's text drawer.
 enum class FXTextFlag : std::uint8_t {

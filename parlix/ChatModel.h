@@ -3,9 +3,11 @@
 #include "DateTime.h"
 #include "ParseHealth.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
+#include <iosfwd>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -18,12 +20,39 @@ using Platform::TDateTime;
 /// so in a group chat all other participants are Me.
 enum class TSender : std::uint8_t { Unknown, Me, Them };
 
+/// A text of a message, held as UTF-8 with every line break as one CR. Texts read from a chat
+/// share the buffer they were copied into, so a million of them cost no allocation each and half
+/// the memory of UTF-16; ToString decodes one where a QString is needed.
+class TMessageText {
+public:
+    TMessageText() = default;
+    explicit TMessageText(QByteArray utf8) : FUtf8(std::move(utf8)) {}
+    TMessageText(QStringView text) : FUtf8(text.toUtf8()) {}
+    TMessageText(const QString& text) : FUtf8(text.toUtf8()) {}
+
+    QByteArrayView Utf8() const { return FUtf8; }
+    QString ToString() const { return QString::fromUtf8(FUtf8); }
+    bool IsEmpty() const { return FUtf8.isEmpty(); }
+    /// The length in UTF-16 code units.
+    qsizetype Length() const;
+    /// The bytes from `from` to the end, or `size` bytes from `from`, sharing this text's buffer;
+    /// both must lie on character boundaries.
+    TMessageText Sliced(qsizetype from) const { return Sliced(from, FUtf8.size() - from); }
+    TMessageText Sliced(qsizetype from, qsizetype size) const;
+
+    bool operator==(const TMessageText& other) const { return FUtf8 == other.FUtf8; }
+    friend void PrintTo(const TMessageText& text, std::ostream* out);
+
+private:
+    QByteArray FUtf8;
+};
+
 /// One chat message. The two one-byte fields sit together at the end, which keeps a message at
 /// 88 bytes instead of 96: a loaded chat holds a million of them.
 struct TMessage {
-    QString Text;           ///< lines joined by CR; empty for omitted media
-    QString SenderName;     ///< as written in the log
-    QString AttachmentName; ///< file name of an attached file
+    TMessageText Text;           ///< lines joined by CR; empty for omitted media
+    QString SenderName;          ///< as written in the log
+    TMessageText AttachmentName; ///< file name of an attached file
     TDateTime Date = 0;     ///< 0 when the header's date could not be read
     TSender Sender = TSender::Unknown;
     bool Attachment = false;

@@ -239,18 +239,22 @@ QStringView ToQt(std::u16string_view text)
 /// Media and attached-file markers in the message body.
 void ApplyAttachmentRules(TMessage& message)
 {
-    static const QString mediaOmitted = QStringLiteral("<Media omitted>");
-    static const QString fileAttached = QStringLiteral(" (file attached)");
-    if (message.Text == mediaOmitted) {
+    constexpr QByteArrayView mediaOmitted = "<Media omitted>";
+    constexpr QByteArrayView fileAttached = " (file attached)";
+    if (message.Text.Utf8() == mediaOmitted) {
         message.Attachment = true;
-        message.Text.clear();
+        message.Text = {};
     }
-    const qsizetype marker = message.Text.indexOf(fileAttached);
+    const QByteArrayView text = message.Text.Utf8();
+    const qsizetype marker = text.indexOf(fileAttached);
     if (marker >= 0) {
         message.Attachment = true;
-        message.AttachmentName = message.Text.left(marker);
-        // The marker and the line break that ends the file-name line are dropped.
-        message.Text = message.Text.mid(marker + fileAttached.size() + 1);
+        message.AttachmentName = message.Text.Sliced(0, marker);
+        // The marker and the character that ends the file-name line (a CR) are dropped.
+        qsizetype rest = marker + fileAttached.size();
+        if (rest < text.size())
+            rest += Platform::Utf8SequenceLength(text[rest]);
+        message.Text = message.Text.Sliced(rest);
     }
 }
 
@@ -270,23 +274,28 @@ const QString DeletedMessages[] = {
 /// Media lines and notices of the non-original formats; false when the message is a notice.
 bool ApplyFormatRules(TMessage& message, TLineStyle style)
 {
-    const bool marked = message.Text.startsWith(u'\u200E');
-    const QStringView body = TrimInvisibleMarks(message.Text);
+    // Every rule needs a leading mark or one of these words; most texts have none of them.
+    const QByteArrayView bytes = message.Text.Utf8();
+    if (!bytes.startsWith("\xE2\x80\x8E") && !bytes.contains("omitted") && !bytes.contains("<attached: "))
+        return true;
+    const QString text = message.Text.ToString();
+    const bool marked = text.startsWith(u'\u200E');
+    const QStringView body = TrimInvisibleMarks(text);
     const auto isAny = [&](const auto& texts) { return std::ranges::find(texts, body) != std::end(texts); };
     if (isAny(IosMediaLines)) {
         message.Attachment = true;
-        message.Text.clear();
+        message.Text = {};
         return true;
     }
     if (body.endsWith(IosDocumentOmitted)) {
         // "NAME • 3 pages <mark>document omitted": the part before the pages names the file.
         message.Attachment = true;
         const QStringView before = body.first(body.size() - IosDocumentOmitted.size());
-        message.AttachmentName = TrimInvisibleMarks(before.first(std::max<qsizetype>(0, before.indexOf(u'\u2022')))
-                                                        .trimmed()).toString();
-        if (message.AttachmentName.isEmpty())
-            message.AttachmentName = TrimInvisibleMarks(before.trimmed()).toString();
-        message.Text.clear();
+        QStringView name = TrimInvisibleMarks(before.first(std::max<qsizetype>(0, before.indexOf(u'\u2022'))).trimmed());
+        if (name.isEmpty())
+            name = TrimInvisibleMarks(before.trimmed());
+        message.AttachmentName = name;
+        message.Text = {};
         return true;
     }
     if (body.startsWith(IosAttachedStart)) {
@@ -294,16 +303,16 @@ bool ApplyFormatRules(TMessage& message, TLineStyle style)
         const qsizetype lineEnd = body.indexOf(u'\r');
         if (close > 0 && (lineEnd < 0 || close < lineEnd)) {
             message.Attachment = true;
-            message.AttachmentName = body.sliced(IosAttachedStart.size(), close - IosAttachedStart.size()).toString();
+            message.AttachmentName = body.sliced(IosAttachedStart.size(), close - IosAttachedStart.size());
             // A caption follows on the next line.
-            message.Text = body.sliced(close + 1 + (lineEnd == close + 1 ? 1 : 0)).toString();
+            message.Text = body.sliced(close + 1 + (lineEnd == close + 1 ? 1 : 0));
             return true;
         }
     }
     if (marked && style == TLineStyle::Bracket) {
         if (!isAny(DeletedMessages))
             return false;
-        message.Text = body.toString();
+        message.Text = body;
     }
     return true;
 }
@@ -481,7 +490,7 @@ private:
             return;
         }
         TMessage message = NewMessage(parts->SenderName, parts->DateText);
-        message.Text = FArena.Decode(QByteArrayView(parts->Text.data(), static_cast<qsizetype>(parts->Text.size())));
+        message.Text = TMessageText(FArena.Copy(QByteArrayView(parts->Text.data(), static_cast<qsizetype>(parts->Text.size()))));
         ApplyAttachmentRules(message);
         FMessages->push_back(std::move(message));
     }
@@ -500,7 +509,7 @@ private:
         }
         TMessage message = NewMessage(parts->SenderName, parts->DateText);
         const std::string_view text = gathered.substr(parts->TextStart);
-        message.Text = FArena.Decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+        message.Text = TMessageText(FArena.Copy(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
         if (!ApplyFormatRules(message, FFormat.Style)) {
             ++FHealth.NoticesSkipped;
             return;
@@ -765,7 +774,7 @@ std::optional<TMessage> ParseMessage(QStringView text, const QString& chatPartne
         message.Date = ParseChatDateTime(ToQt(parts->DateText), currentYear);
         message.SenderName = ToQt(parts->SenderName).toString();
         message.Sender = SenderOf(message.SenderName, Platform::LowerCase(chatPartner));
-        message.Text = ToQt(parts->Text).toString();
+        message.Text = ToQt(parts->Text);
     } else {
         const auto parts = SplitHeader(ToStd(text), format);
         if (!parts)
@@ -773,7 +782,7 @@ std::optional<TMessage> ParseMessage(QStringView text, const QString& chatPartne
         message.Date = ReadFormatDateTime(ToQt(parts->DateText), format, currentYear).value_or(0);
         message.SenderName = ToQt(parts->SenderName).toString();
         message.Sender = SenderOf(message.SenderName, Platform::LowerCase(TrimInvisibleMarks(chatPartner)));
-        message.Text = text.sliced(static_cast<qsizetype>(parts->TextStart)).toString();
+        message.Text = text.sliced(static_cast<qsizetype>(parts->TextStart));
         if (!message.SenderName.isEmpty() && !ApplyFormatRules(message, format.Style)) {
             message.SenderName.clear();
             message.Sender = TSender::Unknown;

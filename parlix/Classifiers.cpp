@@ -3,6 +3,9 @@
 #include "KeywordMatcher.h"
 #include "Qor.StringSearch.h"
 #include "Text.h"
+#include "WordList.h"
+
+#include <string_view>
 
 namespace Parlix {
 
@@ -33,12 +36,15 @@ constexpr std::int64_t ThanksPoints = 25;
 constexpr std::int64_t EmoticonPoints = 50;
 constexpr std::int64_t AffectionPoints = 100;
 
-std::vector<TKeywordMatcher::TKeyword> BuildKeywords()
+TKeywordMatcher BuildMatcher()
 {
-    std::vector<TKeywordMatcher::TKeyword> keywords;
-    const auto add = [&keywords](std::span<const QStringView> list, TCounter counter) {
-        for (const QStringView keyword : list)
-            keywords.push_back({keyword, counter});
+    std::vector<QByteArray> utf8;
+    std::vector<TCounter> counters;
+    const auto add = [&](std::span<const QStringView> list, TCounter counter) {
+        for (const QStringView keyword : list) {
+            utf8.push_back(keyword.toUtf8());
+            counters.push_back(counter);
+        }
     };
     add(LaughWords, Laugh);
     add(ApologyWords, Apology);
@@ -63,21 +69,39 @@ std::vector<TKeywordMatcher::TKeyword> BuildKeywords()
     add(emoticons, EmoticonBonus);
     add(smileD, LowerSmileD);
     add(xd, LowerXd);
-    return keywords;
+    std::vector<TKeywordMatcher::TKeyword> keywords;
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        keywords.push_back({utf8[i], counters[i]});
+    return TKeywordMatcher(keywords, CounterCount);
 }
 
 const TKeywordMatcher& Matcher()
 {
-    static const TKeywordMatcher matcher(BuildKeywords(), CounterCount);
+    static const TKeywordMatcher matcher = BuildMatcher();
     return matcher;
+}
+
+QByteArrayView ViewOf(const std::string& bytes)
+{
+    return {bytes.data(), static_cast<qsizetype>(bytes.size())};
+}
+
+std::string_view StdView(QByteArrayView bytes)
+{
+    return {bytes.data(), static_cast<std::size_t>(bytes.size())};
 }
 
 } // namespace
 
-TMessageClass ClassifyText(QStringView text, QStringView lowerText)
+TMessageClass TTextClassifier::Classify(QByteArrayView text, TWordList* words)
 {
+    const bool perCharacter = Platform::TryLowerCasePerCharacter(text, FLower);
+    if (!perCharacter)
+        FLower = Platform::LowerCase(QString::fromUtf8(text)).toUtf8().toStdString();
+    const QByteArrayView lower = ViewOf(FLower);
+
     std::array<std::int32_t, CounterCount> counts{};
-    Matcher().Count(lowerText, counts);
+    Matcher().Count(lower, counts);
 
     TMessageClass result;
     result.Laughs = counts[Laugh];
@@ -88,25 +112,43 @@ TMessageClass ClassifyText(QStringView text, QStringView lowerText)
     result.Links = counts[Link];
     result.SelfWords = counts[SelfWord];
     result.PartnerWords = counts[PartnerWord];
+    result.Characters = Platform::Utf16Length(text);
 
     // ":D" and "xd" count only as written; the lower-cased text says when to look.
-    const bool emoticon = counts[EmoticonBonus] > 0 || (counts[LowerSmileD] > 0 && text.contains(u":D"))
-        || (counts[LowerXd] > 0 && text.contains(u"xd"));
-    result.Points = text.size() + (counts[FullStop] > 0 ? PunctuationBonus : 0)
+    const bool emoticon = counts[EmoticonBonus] > 0 || (counts[LowerSmileD] > 0 && text.contains(":D"))
+        || (counts[LowerXd] > 0 && text.contains("xd"));
+    result.Points = result.Characters + (counts[FullStop] > 0 ? PunctuationBonus : 0)
         + (counts[ExclamationMark] > 0 ? PunctuationBonus : 0) + (counts[QuestionMark] > 0 ? PunctuationBonus : 0)
         + (counts[ThanksBonus] > 0 ? ThanksPoints : 0) + (emoticon ? EmoticonPoints : 0)
         + (counts[AffectionBonus] > 0 ? AffectionPoints : 0);
+
+    if (!words)
+        return result;
+    if (perCharacter) {
+        // Lower-casing maps character by character here, so the words of the lower-cased text
+        // are the lower-cased words of the text.
+        ForEachWord(lower, [&](QByteArrayView word) {
+            words->AddLowerCased(StdView(word));
+            ++result.Words;
+        });
+    } else {
+        ForEachWord(text, [&](QByteArrayView word) {
+            const QByteArray lowerWord = Platform::LowerCase(QString::fromUtf8(word)).toUtf8();
+            words->AddLowerCased(StdView(lowerWord));
+            ++result.Words;
+        });
+    }
     return result;
 }
 
 TMessageClass ClassifyMessage(const TMessage& message)
 {
-    return ClassifyText(message.Text, Platform::LowerCase(message.Text));
+    return TTextClassifier().Classify(message.Text.Utf8());
 }
 
 std::int32_t CountKeywords(const TMessage& message, std::span<const QStringView> list)
 {
-    const QString lower = Platform::LowerCase(message.Text);
+    const QString lower = Platform::LowerCase(message.Text.ToString());
     std::int32_t count = 0;
     for (const QStringView keyword : list)
         count += Qor::CountOccurrences(keyword, lower);

@@ -2,11 +2,13 @@
 
 #include "ChatModel.h"
 
+#include <QByteArrayView>
 #include <QStringView>
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace Parlix {
 
@@ -54,12 +56,25 @@ struct TMessageClass {
     std::int32_t SelfWords = 0;
     std::int32_t PartnerWords = 0;
     std::int64_t Points = 0;
+    std::int64_t Characters = 0; ///< UTF-16 code units
+    std::int64_t Words = 0;      ///< counted only where the words are collected
 
     bool operator==(const TMessageClass&) const = default;
 };
 
-/// Classifies a message text in one pass. lowerText must be the text lower-cased.
-TMessageClass ClassifyText(QStringView text, QStringView lowerText);
+class TWordList;
+
+/// Classifies message texts on their UTF-8 bytes, one pass of the keyword automaton each. Keeps
+/// its lower-casing buffer from text to text: one classifier per thread.
+class TTextClassifier {
+public:
+    /// Classifies a valid UTF-8 text; words, when given, gets its lower-cased words in order.
+    TMessageClass Classify(QByteArrayView text, TWordList* words = nullptr);
+
+private:
+    std::string FLower;
+};
+
 TMessageClass ClassifyMessage(const TMessage& message);
 
 /// Sum of the occurrences of every keyword of list in the lower-cased text; an entry counts
@@ -79,13 +94,25 @@ constexpr bool IsWordCharacter(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c > 0x7F;
 }
 
-/// Calls visit(word) for every word of text, in order, as it is written.
-template <class Visit>
-void ForEachWord(QStringView text, Visit&& visit)
+constexpr char16_t CodeUnit(QChar c)
+{
+    return c.unicode();
+}
+/// A UTF-8 byte: every byte of a character above U+007F is above 0x7F, so UTF-8 splits into
+/// the same words as UTF-16.
+constexpr char16_t CodeUnit(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+/// Calls visit(word) for every word of text (QStringView or QByteArrayView), in order, as it
+/// is written.
+template <class View, class Visit>
+void ForEachWord(View text, Visit&& visit)
 {
     qsizetype start = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (IsWordCharacter(text[i].unicode())) {
+        if (IsWordCharacter(CodeUnit(text[i]))) {
             if (start < 0)
                 start = i;
         } else if (start >= 0) {

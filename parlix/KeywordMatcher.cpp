@@ -17,14 +17,14 @@ void AddOutput(std::map<std::int32_t, std::int32_t>& outputs, std::int32_t count
 } // namespace
 
 TKeywordMatcher::TKeywordMatcher(std::span<const TKeyword> keywords, std::int32_t counterCount)
-    : FCounterCount(counterCount), FClassOf(0x10000, 0)
+    : FCounterCount(counterCount)
 {
     for (const TKeyword& keyword : keywords)
-        for (const QChar c : keyword.Text)
-            if (FClassOf[c.unicode()] == 0) {
+        for (const char c : keyword.Text)
+            if (FClassOf[static_cast<unsigned char>(c)] == 0) {
                 if (FClassCount > 0xFF)
-                    throw std::length_error("too many distinct characters in the keywords");
-                FClassOf[c.unicode()] = static_cast<std::uint8_t>(FClassCount++);
+                    throw std::length_error("too many distinct bytes in the keywords");
+                FClassOf[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(FClassCount++);
             }
 
     // The trie: state 0 is the root; -1 marks a missing edge.
@@ -34,8 +34,8 @@ TKeywordMatcher::TKeywordMatcher(std::span<const TKeyword> keywords, std::int32_
         if (keyword.Text.isEmpty())
             continue;
         std::int32_t state = 0;
-        for (const QChar c : keyword.Text) {
-            std::int32_t& child = children[static_cast<std::size_t>(state)][FClassOf[c.unicode()]];
+        for (const char c : keyword.Text) {
+            std::int32_t& child = children[static_cast<std::size_t>(state)][FClassOf[static_cast<unsigned char>(c)]];
             if (child < 0) {
                 child = static_cast<std::int32_t>(children.size());
                 children.emplace_back(FClassCount, -1);

@@ -3,7 +3,6 @@
 #include "Classifiers.h"
 #include "Parallel.h"
 #include "Qor.ArrayHelpers.h"
-#include "Text.h"
 #include "WordList.h"
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 #include <cmath>
 #include <limits>
 #include <span>
-#include <string>
 #include <utility>
 
 namespace Parlix {
@@ -121,29 +119,7 @@ private:
         TWordList* words = message.Sender == TSender::Me ? &FTally.WordsMe
             : message.Sender == TSender::Them            ? &FTally.WordsThem
                                                          : nullptr;
-        std::int64_t wordCount = 0;
-        TMessageClass cls;
-        FLower.resize(static_cast<std::size_t>(message.Text.size()));
-        if (Platform::TryLowerCasePerCharacter(message.Text, FLower.data())) {
-            // Lower-casing maps character by character here, so the words of the lower-cased
-            // text are the lower-cased words of the text.
-            const QStringView lower(FLower.data(), message.Text.size());
-            cls = ClassifyText(message.Text, lower);
-            if (words)
-                ForEachWord(lower, [&](QStringView word) {
-                    words->AddLowerCased(word);
-                    ++wordCount;
-                });
-        } else {
-            cls = ClassifyText(message.Text, Platform::LowerCase(message.Text));
-            if (words)
-                ForEachWord(message.Text, [&](QStringView word) {
-                    words->AddLowerCased(Platform::LowerCase(word));
-                    ++wordCount;
-                });
-        }
-        FWordCount = wordCount;
-        return cls;
+        return FClassifier.Classify(message.Text.Utf8(), words);
     }
 
     void AddToGrowth(const TMessage& message, std::int64_t points)
@@ -167,8 +143,8 @@ private:
         }
         FTally.Messages.Add(sender, 1);
         FTally.Points.Add(sender, cls.Points);
-        FTally.Words.Add(sender, FWordCount);
-        FTally.Characters.Add(sender, message.Text.size());
+        FTally.Words.Add(sender, cls.Words);
+        FTally.Characters.Add(sender, cls.Characters);
         FTally.Laughs.Add(sender, cls.Laughs);
         FTally.Apologies.Add(sender, cls.Apologies);
         FTally.Questions.Add(sender, cls.Questions);
@@ -190,8 +166,7 @@ private:
     std::size_t FBucket;
     const std::span<std::uint8_t> FAsks;
     TMessageTally FTally;
-    std::u16string FLower; ///< the current message lower-cased, reused from message to message
-    std::int64_t FWordCount = 0;
+    TTextClassifier FClassifier;
 };
 
 /// Whether each message of the chat asks something, by its index in ChatMessages.
@@ -279,7 +254,7 @@ std::vector<QString> TopWords(const TWordList& words)
     const auto top = TopThreeIndices(words.Counts());
     const auto count = static_cast<std::int32_t>(std::min<std::size_t>(words.Size(), top.size()));
     return Qor::TArrayUtils<QString>::Build(
-        count, [&](std::int32_t i) { return words.Words()[static_cast<std::size_t>(top[static_cast<std::size_t>(i)])]; });
+        count, [&](std::int32_t i) { return words.Word(static_cast<std::size_t>(top[static_cast<std::size_t>(i)])); });
 }
 
 void CountConversations(TChatState& state, const TAsks& asks)

@@ -10,12 +10,12 @@ namespace {
 
 constexpr std::size_t InitialSlots = 1024;
 
-std::uint64_t HashOf(QStringView word)
+std::uint64_t HashOf(std::string_view word)
 {
-    // FNV-1a over the code units: short words, no seed needed (the index is never exposed).
+    // FNV-1a over the bytes: short words, no seed needed (the index is never exposed).
     std::uint64_t hash = 14695981039346656037ULL;
-    for (const QChar c : word) {
-        hash ^= c.unicode();
+    for (const char c : word) {
+        hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ULL;
     }
     return hash ^ (hash >> 29);
@@ -23,68 +23,81 @@ std::uint64_t HashOf(QStringView word)
 
 } // namespace
 
-void TWordList::AddLowerCased(QStringView word)
+bool TWordList::IsCounted(std::string_view word)
+{
+    // UTF-8 never takes fewer bytes than UTF-16 takes code units.
+    return static_cast<qsizetype>(word.size()) >= CountedLength
+        && Platform::Utf16Length(QByteArrayView(word.data(), static_cast<qsizetype>(word.size()))) >= CountedLength;
+}
+
+void TWordList::AddLowerCased(std::string_view word)
 {
     Reserve();
     const std::uint64_t hash = HashOf(word);
     TSlot& slot = SlotOf(word, hash);
-    if (slot.Entry == 0) {
-        Fill(slot, hash);
-        FWords.push_back(word.toString());
-        FCounts.push_back(1);
-    } else if (word.size() >= CountedLength) {
+    if (slot.Entry == 0)
+        Fill(slot, word, hash, 1);
+    else if (IsCounted(word))
         ++FCounts[slot.Entry - 1];
-    }
 }
 
 void TWordList::Append(const TWordList& next)
 {
-    for (std::size_t index = 0; index < next.FWords.size(); ++index) {
+    for (std::size_t index = 0; index < next.Size(); ++index) {
         Reserve();
-        const QString& word = next.FWords[index];
+        const std::string_view word = next.Bytes(index);
         const std::uint64_t hash = next.FHashes[index];
         TSlot& slot = SlotOf(word, hash);
-        if (slot.Entry == 0) {
-            Fill(slot, hash);
-            FWords.push_back(word);
-            FCounts.push_back(next.FCounts[index]);
-        } else if (word.size() >= CountedLength) {
+        if (slot.Entry == 0)
+            Fill(slot, word, hash, next.FCounts[index]);
+        else if (IsCounted(word))
             FCounts[slot.Entry - 1] += next.FCounts[index];
-        }
     }
 }
 
-TWordList::TSlot& TWordList::SlotOf(QStringView word, std::uint64_t hash)
+QString TWordList::Word(std::size_t index) const
+{
+    const std::string_view word = Bytes(index);
+    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+}
+
+std::vector<QString> TWordList::Words() const
+{
+    std::vector<QString> words;
+    words.reserve(Size());
+    for (std::size_t index = 0; index < Size(); ++index)
+        words.push_back(Word(index));
+    return words;
+}
+
+TWordList::TSlot& TWordList::SlotOf(std::string_view word, std::uint64_t hash)
 {
     const std::size_t mask = FSlots.size() - 1;
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
         TSlot& slot = FSlots[index];
-        if (slot.Entry == 0)
+        if (slot.Entry == 0 || (slot.Tag == tag && Bytes(slot.Entry - 1) == word))
             return slot;
-        if (slot.Tag == tag) {
-            const QString& known = FWords[slot.Entry - 1];
-            if (known.size() == word.size()
-                && std::equal(word.utf16(), word.utf16() + word.size(), known.utf16()))
-                return slot;
-        }
     }
 }
 
-void TWordList::Fill(TSlot& slot, std::uint64_t hash)
+void TWordList::Fill(TSlot& slot, std::string_view word, std::uint64_t hash, std::int64_t count)
 {
-    slot = {static_cast<std::uint32_t>(FWords.size() + 1), static_cast<std::uint32_t>(hash >> 32)};
+    slot = {static_cast<std::uint32_t>(Size() + 1), static_cast<std::uint32_t>(hash >> 32)};
+    FBytes.append(word);
+    FStarts.push_back(FBytes.size());
+    FCounts.push_back(count);
     FHashes.push_back(hash);
 }
 
 void TWordList::Reserve()
 {
-    if (!FSlots.empty() && (FWords.size() + 1) * 2 <= FSlots.size())
+    if (!FSlots.empty() && (Size() + 1) * 2 <= FSlots.size())
         return;
     const std::size_t size = FSlots.empty() ? InitialSlots : FSlots.size() * 2;
     FSlots.assign(size, TSlot{});
     const std::size_t mask = size - 1;
-    for (std::size_t index = 0; index < FWords.size(); ++index) {
+    for (std::size_t index = 0; index < Size(); ++index) {
         std::size_t slot = FHashes[index] & mask;
         while (FSlots[slot].Entry != 0)
             slot = (slot + 1) & mask;
@@ -94,7 +107,8 @@ void TWordList::Reserve()
 
 void AddWord(QStringView word, TWordList& Words)
 {
-    Words.AddLowerCased(Platform::LowerCase(word));
+    const QByteArray lower = Platform::LowerCase(word).toUtf8();
+    Words.AddLowerCased(std::string_view(lower.constData(), static_cast<std::size_t>(lower.size())));
 }
 
 } // namespace Parlix

@@ -4,27 +4,39 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Parlix {
 
-/// Distinct words in order of first use, each with its count. Words shorter than five code
-/// units keep the count 1 of their first use. A hash index makes each addition cost the same
-/// however long the list grows; order, counts and ties are those of a plain list search.
+/// Distinct words in order of first use, each with its count. Words shorter than five UTF-16 code
+/// units keep the count 1 of their first use. The words are kept as UTF-8, end to end in one
+/// buffer; a hash index makes each addition cost the same however long the list grows; order,
+/// counts and ties are those of a plain list search.
 class TWordList {
 public:
-    /// Adds a word that is already lower-cased.
-    void AddLowerCased(QStringView word);
+    /// Adds a word that is already lower-cased, as UTF-8.
+    void AddLowerCased(std::string_view word);
     /// Adds the words of a list built from the text that follows this list's text, as if they
     /// had been added here one by one.
     void Append(const TWordList& next);
 
-    const std::vector<QString>& Words() const { return FWords; }
+    /// The word at index, decoded.
+    QString Word(std::size_t index) const;
+    /// Every word, decoded, in order of first use.
+    std::vector<QString> Words() const;
     const std::vector<std::int64_t>& Counts() const { return FCounts; }
-    std::size_t Size() const { return FWords.size(); }
+    std::size_t Size() const { return FCounts.size(); }
 
 private:
     static constexpr qsizetype CountedLength = 5;
+
+    std::string_view Bytes(std::size_t index) const
+    {
+        return std::string_view(FBytes).substr(FStarts[index], FStarts[index + 1] - FStarts[index]);
+    }
+    static bool IsCounted(std::string_view word);
 
     /// Makes room for one more word.
     void Reserve();
@@ -36,13 +48,14 @@ private:
     };
 
     /// The slot of word: holding its index + 1, or 0 when the word is not in the list.
-    TSlot& SlotOf(QStringView word, std::uint64_t hash);
-    /// Fills a free slot with the next index.
-    void Fill(TSlot& slot, std::uint64_t hash);
+    TSlot& SlotOf(std::string_view word, std::uint64_t hash);
+    /// Fills a free slot with the next index and appends the word.
+    void Fill(TSlot& slot, std::string_view word, std::uint64_t hash, std::int64_t count);
 
-    std::vector<QString> FWords;
+    std::string FBytes;                   ///< the words end to end
+    std::vector<std::size_t> FStarts{0};  ///< per word where it starts in FBytes; one extra entry at the end
     std::vector<std::int64_t> FCounts;
-    std::vector<std::uint64_t> FHashes;  ///< per word
+    std::vector<std::uint64_t> FHashes;   ///< per word
     std::vector<TSlot> FSlots;
 };
 

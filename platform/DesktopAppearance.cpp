@@ -1,5 +1,6 @@
 #include "DesktopAppearance.h"
 
+#include "DesktopPortal.h"
 #include "Exception.h"
 #include "Registry.h"
 
@@ -9,7 +10,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QFileInfo>
 #include <QObject>
 #include <QUuid>
 
@@ -22,13 +22,14 @@ namespace Platform {
 
 namespace {
 
-const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString SettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+using DesktopPortal::Unwrapped;
+const QString& PortalService = DesktopPortal::Service;
+const QString& PortalPath = DesktopPortal::Path;
+const QString& SettingsInterface = DesktopPortal::SettingsInterface;
 const QString AppearanceNamespace = QStringLiteral("org.freedesktop.appearance");
 const QString ColorSchemeKey = QStringLiteral("color-scheme");
 const QString AccentColorKey = QStringLiteral("accent-color");
-const QString SettingChangedSignal = QStringLiteral("SettingChanged");
+const QString& SettingChangedSignal = DesktopPortal::SettingChangedSignal;
 
 const QString PersonalizeKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize");
 const QString LightThemeValue = QStringLiteral("AppsUseLightTheme");
@@ -38,14 +39,6 @@ const QString AccentValue = QStringLiteral("AccentColor");
 constexpr std::uint32_t PrefersDark = 1;
 constexpr std::uint32_t PrefersLight = 2;
 constexpr std::uint32_t OpaqueAlpha = 0xFF000000u;
-
-/// Portal values may arrive wrapped in one or more variants.
-QVariant Unwrapped(QVariant value)
-{
-    while (value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
 
 /// The accent as 0xAABBGGRR from red, green and blue 0..1; none when a channel lies outside.
 std::optional<std::uint32_t> AccentFromPortal(const QVariant& value)
@@ -140,12 +133,7 @@ private:
             FPrivateName = QStringLiteral("appearance-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
             return QDBusConnection::connectToBus(address, FPrivateName);
         }
-        // Without a session bus of its own, the bus library would start one: leave it be.
-        const QString runtimeBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
-        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
-            && (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || !QFileInfo::exists(runtimeBus)))
-            return QDBusConnection(QString());
-        return QDBusConnection::sessionBus();
+        return DesktopPortal::SessionBusIfRunning();
     }
 
     void Read(const QString& key)

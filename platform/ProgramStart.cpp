@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <spawn.h>
@@ -68,6 +69,47 @@ QString QuoteCommandLineArgument(const QString& argument)
     quoted += QString(backslashes * 2, u'\\');
     quoted += u'"';
     return quoted;
+}
+
+/// The system's env, which the elevated run starts as root: not one found in the user's PATH.
+const QString SystemEnv = QStringLiteral("/usr/bin/env");
+
+bool HasControlCharacter(const QString& value)
+{
+    return std::any_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+bool IsAbsoluteEntry(const QString& value, bool (QFileInfo::*kind)() const)
+{
+    const QFileInfo entry(value);
+    return entry.isAbsolute() && (entry.*kind)();
+}
+
+/// Whether a socket (or any entry that is no folder) exists at an absolute path.
+bool IsAbsoluteNonFolder(const QString& value)
+{
+    const QFileInfo entry(value);
+    return entry.isAbsolute() && entry.exists() && !entry.isDir();
+}
+
+/// Whether value is a sound setting of one of the display variables an elevated start passes on.
+bool IsDisplayValue(const QByteArray& name, const QString& value)
+{
+    if (value.isEmpty() || HasControlCharacter(value))
+        return false;
+    if (name == "DISPLAY") {
+        // [host]:display[.screen], the host a name, an address or a socket folder.
+        static const QRegularExpression display(QStringLiteral(R"(^[A-Za-z0-9._/\-]*:[0-9]+(\.[0-9]+)?$)"));
+        return display.match(value).hasMatch();
+    }
+    if (name == "XAUTHORITY")
+        return IsAbsoluteEntry(value, &QFileInfo::isFile);
+    if (name == "WAYLAND_DISPLAY") {
+        // A socket name inside XDG_RUNTIME_DIR, or the socket's absolute path.
+        static const QRegularExpression socketName(QStringLiteral(R"(^[A-Za-z0-9._\-]+$)"));
+        return socketName.match(value).hasMatch() || IsAbsoluteNonFolder(value);
+    }
+    return IsAbsoluteEntry(value, &QFileInfo::isDir);
 }
 
 /// Owns the spawn file actions for the duration of one start.
@@ -156,6 +198,14 @@ bool StartProgram(const QString& program, const std::vector<QString>& arguments,
         if (executable.isEmpty())
             return false;
         argumentBytes.push_back(QFile::encodeName(executable));
+        // env takes the first word without "=" for the program: a path holding one would be
+        // read as a setting, so such a program starts without the display.
+        const QString env = QFileInfo::exists(SystemEnv) ? SystemEnv : ResolveProgram(QStringLiteral("env"));
+        if (!env.isEmpty() && !resolved.contains(u'=')) {
+            argumentBytes.push_back(QFile::encodeName(env));
+            for (const QString& setting : ElevationEnvironment())
+                argumentBytes.push_back(QFile::encodeName(setting));
+        }
     }
     argumentBytes.push_back(QFile::encodeName(elevated ? resolved : program));
     for (const QString& argument : arguments)
@@ -175,6 +225,17 @@ bool StartProgram(const QString& program, const std::vector<QString>& arguments,
         return false;
     ReapInBackground(child);
     return true;
+}
+
+std::vector<QString> ElevationEnvironment()
+{
+    std::vector<QString> settings;
+    for (const QByteArray name : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
+        const QString value = qEnvironmentVariable(name.constData());
+        if (IsDisplayValue(name, value))
+            settings.push_back(QString::fromLatin1(name) + u'=' + value);
+    }
+    return settings;
 }
 
 bool IsAdministrator()

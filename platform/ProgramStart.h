@@ -20,9 +20,16 @@ QString JoinCommandLine(const std::vector<QString>& arguments);
 
 /// Starts a program without a shell and without waiting. A program name without a folder is
 /// looked up in PATH. An empty directory keeps the current one. Elevated starts go through
-/// pkexec, the desktop's elevation prompt. False when the program could not be started.
+/// pkexec, the desktop's elevation prompt, which clears the environment: the program is started
+/// through env with ElevationEnvironment, so that its windows open on the user's display.
+/// False when the program could not be started.
 bool StartProgram(const QString& program, const std::vector<QString>& arguments, const QString& directory,
                   bool elevated);
+
+/// "NAME=value" for each of DISPLAY, XAUTHORITY, WAYLAND_DISPLAY and XDG_RUNTIME_DIR that is set
+/// and well-formed (a display name; an existing absolute file, socket or folder); others are
+/// left out.
+std::vector<QString> ElevationEnvironment();
 
 /// Whether the process runs with administrator rights (effective user id 0).
 bool IsAdministrator();

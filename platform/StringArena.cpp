@@ -9,24 +9,25 @@ namespace Platform {
 
 TStringArena::TStringArena(qsizetype capacity) : FBuffer(capacity, Qt::Uninitialized) {}
 
-QString TStringArena::Decode(QByteArrayView utf8)
+QByteArray TStringArena::Copy(QByteArrayView utf8)
 {
     if (utf8.isEmpty())
         return {};
     if (FUsed + utf8.size() + 1 > FBuffer.size())
         throw Exception(QStringLiteral("The text buffer is too small."));
-    char16_t* const start = reinterpret_cast<char16_t*>(FBuffer.data_ptr().data()) + FUsed;
-    qsizetype length = reinterpret_cast<char16_t*>(FDecoder.appendToBuffer(reinterpret_cast<QChar*>(start), utf8)) - start;
+    char* const start = FBuffer.data_ptr().data() + FUsed;
+    std::memcpy(start, utf8.data(), static_cast<std::size_t>(utf8.size()));
+    qsizetype length = utf8.size();
     if (std::memchr(utf8.data(), '\n', static_cast<std::size_t>(utf8.size())))
         length = FoldLineBreaks(start, length);
-    start[length] = u'\0';
+    start[length] = '\0';
     FUsed += length + 1;
 
-    // A string that shares the buffer: it holds a reference to it and points into it.
-    QString::DataPointer piece = FBuffer.data_ptr();
+    // A text that shares the buffer: it holds a reference to it and points into it.
+    QByteArray::DataPointer piece = FBuffer.data_ptr();
     piece.ptr = start;
     piece.size = length;
-    return QString(std::move(piece));
+    return QByteArray(std::move(piece));
 }
 
 } // namespace Platform

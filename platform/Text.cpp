@@ -54,6 +54,61 @@ bool TryLowerCasePerCharacter(QStringView text, char16_t* out)
     return true;
 }
 
+bool TryLowerCasePerCharacter(QByteArrayView utf8, std::string& out)
+{
+    if (!UsesPlainCasing())
+        return false;
+    // Lower-casing one character turns two bytes into three at most.
+    out.resize(static_cast<std::size_t>(utf8.size()) * 3 / 2 + 4);
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = in + utf8.size();
+    char* o = out.data();
+    while (in != end) {
+        const unsigned char lead = *in;
+        if (lead < 0x80) {
+            *o++ = static_cast<char>(lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead);
+            ++in;
+            continue;
+        }
+        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t code = lead & (0x7F >> length);
+        for (int i = 1; i < length; ++i)
+            code = (code << 6) | (in[i] & 0x3F);
+        in += length;
+        if (code == 0x0130 || code == 0x03A3)
+            return false; // capital I with dot expands to two characters; capital sigma depends on its context
+        const char32_t lower = QChar::toLower(code);
+        if (lower < 0x80) {
+            *o++ = static_cast<char>(lower);
+        } else if (lower < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (lower >> 6));
+            *o++ = static_cast<char>(0x80 | (lower & 0x3F));
+        } else if (lower < 0x10000) {
+            *o++ = static_cast<char>(0xE0 | (lower >> 12));
+            *o++ = static_cast<char>(0x80 | ((lower >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (lower & 0x3F));
+        } else {
+            *o++ = static_cast<char>(0xF0 | (lower >> 18));
+            *o++ = static_cast<char>(0x80 | ((lower >> 12) & 0x3F));
+            *o++ = static_cast<char>(0x80 | ((lower >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (lower & 0x3F));
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return true;
+}
+
+qsizetype Utf16Length(QByteArrayView utf8)
+{
+    // Every byte but a continuation byte starts a character; four-byte ones take two code units.
+    qsizetype length = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        length += ((byte & 0xC0) != 0x80) + (byte >= 0xF0);
+    }
+    return length;
+}
+
 QString LowerCase(QStringView text)
 {
     QString lower(text.size(), Qt::Uninitialized);
@@ -83,17 +138,6 @@ QString DecodeUtf8(QByteArrayView bytes, const QString& what)
     if (!bytes.isValidUtf8())
         throw Exception(QStringLiteral("%1 is not valid UTF-8 text.").arg(what));
     return QString::fromUtf8(bytes);
-}
-
-qsizetype FoldLineBreaks(char16_t* text, qsizetype length)
-{
-    qsizetype out = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        if (text[i] == u'\r' && i + 1 < length && text[i + 1] == u'\n')
-            ++i;
-        text[out++] = text[i] == u'\n' ? u'\r' : text[i];
-    }
-    return out;
 }
 
 QString DecodeUtf8Lines(QByteArrayView utf8)

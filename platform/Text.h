@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -16,6 +17,19 @@ QString LowerCase(QStringView text);
 /// Lithuanian), no context (final sigma) and no expansion (dotted capital I) is involved. Nearly
 /// all chat text qualifies. On false, out holds nothing useful. One pass over the text.
 bool TryLowerCasePerCharacter(QStringView text, char16_t* out);
+/// The same on valid UTF-8: out gets the UTF-8 of the lower-cased text (its byte count may differ
+/// from the text's) when that equals the UTF-8 of LowerCase(text).
+bool TryLowerCasePerCharacter(QByteArrayView utf8, std::string& out);
+
+/// The number of bytes of the UTF-8 character that begins with `lead`.
+constexpr int Utf8SequenceLength(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+}
+
+/// The length of valid UTF-8 in UTF-16 code units.
+qsizetype Utf16Length(QByteArrayView utf8);
 
 /// Reads a whole file as bytes; raises with the file system's reason when it cannot.
 QByteArray ReadFileBytes(const QString& path);
@@ -28,7 +42,18 @@ QByteArrayView SkipUtf8Bom(QByteArrayView bytes);
 QString DecodeUtf8(QByteArrayView bytes, const QString& what);
 
 /// Turns every CR LF and lone LF of text into one CR, in place; gives the new length.
-qsizetype FoldLineBreaks(char16_t* text, qsizetype length);
+/// Works on UTF-16 and on UTF-8.
+template <class Char>
+qsizetype FoldLineBreaks(Char* text, qsizetype length)
+{
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (text[i] == Char('\r') && i + 1 < length && text[i + 1] == Char('\n'))
+            ++i;
+        text[out++] = text[i] == Char('\n') ? Char('\r') : text[i];
+    }
+    return out;
+}
 
 /// Decodes valid UTF-8 whose line breaks (LF, CR LF, CR) become one CR each.
 QString DecodeUtf8Lines(QByteArrayView utf8);

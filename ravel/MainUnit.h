@@ -9,9 +9,13 @@
 
 namespace Ravel {
 
-/// Wizard pages by their number.
+/// Wizard pages by their number; 0 stands for none (no page yet, or stay on the page).
+inline constexpr std::uint8_t NoPage = 0;
 inline constexpr std::uint8_t WelcomePage = 1;
+inline constexpr std::uint8_t ProcessesPage = 2;
 inline constexpr std::uint8_t UninstallPage = 3;
+inline constexpr std::uint8_t SuccessPage = 4;
+inline constexpr std::uint8_t ErrorPage = 5;
 
 /// The uninstaller's program-wide state, one object per run: the install report, the options
 /// of the start-up and the flags of the uninstall. The start-up, the uninstall steps and the

@@ -49,13 +49,30 @@ constexpr int ScrollbarTop = ScrollbarHeadingTop + 30;
 constexpr int ScrollbarLength = 180;
 constexpr int ScrollbarThickness = 12;
 constexpr int ScrollbarPageSize = 20;
+// A list of strings in the corner the two scroll bars leave.
+constexpr int ListLeft = ContainerLeft + 2 * ScrollbarThickness;
+constexpr int ListTop = ScrollbarTop + 2 * ScrollbarThickness;
+constexpr int ListWidth = ContainerWidth - 2 * ScrollbarThickness;
+constexpr int ListHeight = ScrollbarLength - 2 * ScrollbarThickness;
+constexpr int ListItemHeight = 30;
+constexpr int ListSpacing = 4;
+constexpr int ListTextMargin = 10;
+constexpr int ListSelected = 1;
 // Standard icons: one per symbol in a row under the scroll bars.
 constexpr int StandardIconHeadingTop = ScrollbarTop + ScrollbarLength + 18;
 constexpr int StandardIconTop = StandardIconHeadingTop + 30;
 constexpr int StandardIconSize = 32;
 constexpr int StandardIconPitch = 40;
 
-constexpr int FormWidth = ContainerLeft + ContainerWidth + 20;
+// Buttons: a column right of the containers.
+constexpr int ButtonLeft = ContainerLeft + ContainerWidth + 20;
+constexpr int ButtonHeadingTop = LayoutHeadingTop;
+constexpr int ButtonTop = ButtonHeadingTop + 30;
+constexpr int ButtonWidth = 180;
+constexpr int ButtonHeight = 35;
+constexpr int ButtonPitch = 44;
+
+constexpr int FormWidth = ButtonLeft + ButtonWidth + 20;
 constexpr int FormHeight = 900;
 constexpr int Margin = 20;
 constexpr int TitleHeight = 56;
@@ -140,6 +157,29 @@ const std::array<TCheckBoxSample, 4> CheckBoxSamples = {{
     {QStringLiteral("Unchecked"), FXCheckBoxState::Unchecked, true},
     {QStringLiteral("Grayed"), FXCheckBoxState::Grayed, true},
     {QStringLiteral("Disabled"), FXCheckBoxState::Checked, false},
+}};
+
+struct TButtonSample {
+    QString Caption;
+    FXButtonKind Kind;
+    bool Checked = false;
+    FXDetailType Detail = FXDetailType::None;
+    bool Icon = false;
+    bool Enabled = true;
+};
+
+const std::array<TButtonSample, 11> ButtonSamples = {{
+    {QStringLiteral("Normal"), FXButtonKind::Normal},
+    {QStringLiteral("Accent"), FXButtonKind::Accent},
+    {QStringLiteral("Toggle"), FXButtonKind::Toggle},
+    {QStringLiteral("Toggle, checked"), FXButtonKind::Toggle, true},
+    {QStringLiteral("Flat toggle"), FXButtonKind::FlatToggle},
+    {QStringLiteral("Drop-down"), FXButtonKind::Dropdown},
+    {QStringLiteral("Link"), FXButtonKind::Link},
+    {QStringLiteral("Flat"), FXButtonKind::Flat},
+    {QStringLiteral("With an icon"), FXButtonKind::Normal, false, FXDetailType::None, true},
+    {QStringLiteral("Underlined"), FXButtonKind::Normal, false, FXDetailType::Underline},
+    {QStringLiteral("Disabled"), FXButtonKind::Accent, false, FXDetailType::None, false, false},
 }};
 
 struct TColorSetRow {
@@ -344,7 +384,7 @@ void TGalleryTile::PaintBuffer()
 TGalleryForm::TGalleryForm(TComponent* AOwner)
     : TForm(AOwner), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this)),
       Layout(new Layouts::FXLayout(this)), IconView(new FXIconView(this)), TextBox(new FXTextBox(this)),
-      Panel(new FXPanel(this))
+      Panel(new FXPanel(this)), StringsList(new FXLinearStringsList(this))
 {
     SetCaption(Title);
     SetClientWidth(FormWidth);
@@ -431,6 +471,30 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         bar->SetPageSize(ScrollbarPageSize);
         Scrollbars.push_back(bar);
     }
+    for (std::size_t i = 0; i < ButtonSamples.size(); ++i) {
+        const TButtonSample& sample = ButtonSamples[i];
+        auto* button = new FXButton(this);
+        button->SetParent(this);
+        button->SetBounds(ButtonLeft, ButtonTop + static_cast<int>(i) * ButtonPitch, ButtonWidth, ButtonHeight);
+        button->SetText(sample.Caption);
+        button->SetButtonKind(sample.Kind);
+        button->SetChecked(sample.Checked);
+        button->SetDetail(sample.Detail);
+        if (sample.Icon) {
+            button->Image().SetIconType(FXIconType::SegoeIcon);
+            button->Image().SetSelectSegoe(QStringLiteral("\uE73E"));
+        }
+        button->SetEnabled(sample.Enabled);
+        Buttons.push_back(button);
+    }
+    StringsList->SetParent(this);
+    StringsList->SetBounds(ListLeft, ListTop, ListWidth, ListHeight);
+    StringsList->SetItemHeight(ListItemHeight);
+    StringsList->SetSpacingRow(ListSpacing);
+    StringsList->ItemMargins().SetLeft(ListTextMargin);
+    StringsList->SetItems({QStringLiteral("Chat archive"), QStringLiteral("Statistics"), QStringLiteral("Heat map"),
+                           QStringLiteral("Growth graph"), QStringLiteral("Donut chart"), QStringLiteral("Dashboard")});
+    StringsList->SetItemIndex(ListSelected);
     ApplyTheme();
 }
 
@@ -465,6 +529,9 @@ void TGalleryForm::ApplyTheme()
         box->UpdateTheme(true);
     for (FXStandardIcon* icon : StandardIcons)
         icon->UpdateTheme(true);
+    StringsList->UpdateTheme(true);
+    for (FXButton* button : Buttons)
+        button->UpdateTheme(true);
 }
 
 void TGalleryForm::WaitForFirstFrames()
@@ -498,8 +565,9 @@ void TGalleryForm::BoardPaint(TComponent*)
     PaintHeadingAt(canvas, ContainerLeft, LayoutHeadingTop, QStringLiteral("Layout"), colors);
     PaintHeadingAt(canvas, ContainerLeft, PanelHeadingTop, QStringLiteral("Panel with accent bar"), colors);
     PaintHeadingAt(canvas, ContainerLeft, CheckBoxHeadingTop, QStringLiteral("Check box"), colors);
-    PaintHeadingAt(canvas, ContainerLeft, ScrollbarHeadingTop, QStringLiteral("Scroll bars"), colors);
+    PaintHeadingAt(canvas, ContainerLeft, ScrollbarHeadingTop, QStringLiteral("Scroll bars and list"), colors);
     PaintHeadingAt(canvas, ContainerLeft, StandardIconHeadingTop, QStringLiteral("Standard icons"), colors);
+    PaintHeadingAt(canvas, ButtonLeft, ButtonHeadingTop, QStringLiteral("Buttons"), colors);
 }
 
 } // namespace Vantrel

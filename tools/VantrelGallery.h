@@ -3,10 +3,12 @@
 #include "Button.h"
 #include "Form.h"
 #include "PaintBox.h"
+#include "Vantrel.Button.h"
 #include "Vantrel.Checkbox.h"
 #include "Vantrel.Controls.h"
 #include "Vantrel.IconView.h"
 #include "Vantrel.Layouts.h"
+#include "Vantrel.Lists.h"
 #include "Vantrel.Panels.h"
 #include "Vantrel.Progress.h"
 #include "Vantrel.Scrollbar.h"
@@ -32,7 +34,8 @@ protected:
 
 /// The framework's state at a glance: the colour sets, the easing curves, the animation kinds,
 /// samples of the control base, progress bars of every kind, a layout holding an accent icon and a
-/// text box, a panel, check boxes in each state, scroll bars and the standard icons, drawn in the
+/// text box, a panel, check boxes in each state, scroll bars, a list of strings, the standard icons and buttons
+/// of every kind, drawn in the
 /// theme manager's theme on its form background; it follows every theme change. The button at the
 /// top forces the other theme.
 class TGalleryForm : public Platform::TForm, public IFXComponent {
@@ -64,8 +67,13 @@ public:
     std::vector<FXCheckBox*> CheckBoxes;
     /// A vertical and a horizontal one, each with a page-sized slider.
     std::vector<FXScrollbar*> Scrollbars;
+    /// Beside the scroll bars: more strings than fit, the second one selected, with its own bar.
+    FXLinearStringsList* StringsList;
     /// One per symbol, from the check mark to the star.
     std::vector<FXStandardIcon*> StandardIcons;
+    /// One per kind (a checked toggle among them), then one with an icon, one with the underline
+    /// detail and a disabled one.
+    std::vector<FXButton*> Buttons;
 
 private:
     void ThemeSwitchClick(Platform::TComponent* Sender);

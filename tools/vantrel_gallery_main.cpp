@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Render.h"
 #include "VantrelGallery.h"
+#include "VantrelGalleryDialog.h"
 
 #include <QStringList>
 
@@ -15,11 +16,13 @@ constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
 const char* const Usage =
-    "usage: vantrel-gallery [--render FILE.png [--theme light|dark]]\n"
+    "usage: vantrel-gallery [--dialog] [--render FILE.png [--theme light|dark]]\n"
     "\n"
     "Shows the UI framework's colour sets, easing curves, animation kinds and sample controls in the\n"
     "desktop's light or dark theme; the button at the top switches to the other one.\n"
     "\n"
+    "  --dialog        show the sample message dialog instead and print the modal result of the\n"
+    "                  button pressed (0 when it was closed without one)\n"
     "  --render FILE   draw the window offscreen, without a display, into the PNG picture FILE\n"
     "  --theme THEME   the theme of the picture: light (the default) or dark\n"
     "  -h, --help      show this help\n";
@@ -27,6 +30,7 @@ const char* const Usage =
 struct TOptions {
     QString RenderFile;
     std::optional<bool> DarkTheme;
+    bool Dialog = false;
     bool Help = false;
 };
 
@@ -41,6 +45,8 @@ std::optional<QString> ParseOptions(const QStringList& arguments, TOptions& opti
         const QString& argument = arguments[i];
         if (argument == u"-h" || argument == u"--help") {
             options.Help = true;
+        } else if (argument == u"--dialog") {
+            options.Dialog = true;
         } else if (argument == u"--render") {
             if (++i == arguments.size() || arguments[i].isEmpty())
                 return QStringLiteral("--render needs a file name.");
@@ -60,6 +66,12 @@ std::optional<QString> ParseOptions(const QStringList& arguments, TOptions& opti
     return std::nullopt;
 }
 
+QImage RenderDialog()
+{
+    Vantrel::TGalleryDialog dialog;
+    return dialog.Render();
+}
+
 int RunRender(int& argc, char** argv, const TOptions& options)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -67,10 +79,20 @@ int RunRender(int& argc, char** argv, const TOptions& options)
     Vantrel::TGalleryForm form(nullptr);
     form.SetDarkTheme(options.DarkTheme.value_or(false));
     form.WaitForFirstFrames();
-    if (!Platform::RenderControl(form).save(options.RenderFile, "PNG")) {
+    const QImage picture = options.Dialog ? RenderDialog() : Platform::RenderControl(form);
+    if (!picture.save(options.RenderFile, "PNG")) {
         PrintError(QStringLiteral("cannot write %1.").arg(options.RenderFile));
         return ExitFailure;
     }
+    return 0;
+}
+
+int RunDialog(int& argc, char** argv)
+{
+    Platform::TApplication application(argc, argv);
+    application.Initialize();
+    Vantrel::TGalleryDialog dialog;
+    std::printf("%d\n", dialog.Execute());
     return 0;
 }
 
@@ -105,6 +127,8 @@ int main(int argc, char* argv[])
     try {
         if (!options.RenderFile.isEmpty())
             return RunRender(argc, argv, options);
+        if (options.Dialog)
+            return RunDialog(argc, argv);
         return RunWindow(argc, argv);
     } catch (const std::exception& error) {
         PrintError(QString::fromLocal8Bit(error.what()));

@@ -133,6 +133,7 @@ const TPropertyList& TForm::PublishedProperties() const
         PublishProperty<TForm, QString>(QStringLiteral("Caption"), TPropertyKind::String, &TForm::Caption, &TForm::SetCaption),
         PublishEnumProperty<TForm, TFormBorderStyle>(QStringLiteral("BorderStyle"), &TForm::BorderStyle, &TForm::SetBorderStyle),
         PublishEnumProperty<TForm, TPosition>(QStringLiteral("Position"), &TForm::Position, &TForm::SetPosition),
+        PublishEnumProperty<TForm, TFormStyle>(QStringLiteral("FormStyle"), &TForm::FormStyle, &TForm::SetFormStyle),
         PublishProperty<TForm, bool>(QStringLiteral("AutoScroll"), TPropertyKind::Boolean, &TForm::AutoScroll, &TForm::SetAutoScroll),
         PublishProperty<TForm, bool>(QStringLiteral("AlphaBlend"), TPropertyKind::Boolean, &TForm::AlphaBlend, &TForm::SetAlphaBlend),
         PublishProperty<TForm, std::uint8_t>(QStringLiteral("AlphaBlendValue"), TPropertyKind::Integer, &TForm::AlphaBlendValue, &TForm::SetAlphaBlendValue),
@@ -240,6 +241,8 @@ void TForm::ApplyWindowFlags()
     case TFormBorderStyle::bsSizeToolWin: flags = (flags & ~Qt::Window) | Qt::Tool; break;
     default: break;
     }
+    if (FFormStyle == TFormStyle::fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
     QWidget* widget = Handle();
     const bool wasVisible = widget->isVisible();
     if (widget->windowFlags() != flags)
@@ -431,6 +434,14 @@ void TForm::MouseMove(TShiftState Shift, int X, int Y)
 void TForm::SetPosition(TPosition value)
 {
     FPosition = value;
+}
+
+void TForm::SetFormStyle(TFormStyle value)
+{
+    if (value == FFormStyle)
+        return;
+    FFormStyle = value;
+    ApplyWindowFlags();
 }
 
 void TForm::SetWindowState(TWindowState value)

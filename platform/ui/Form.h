@@ -18,6 +18,7 @@ enum class TPosition : std::uint8_t {
     poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter,
     poOwnerFormCenter
 };
+enum class TFormStyle : std::uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum class TCloseAction : std::uint8_t { caNone, caHide, caFree, caMinimize };
 enum class TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
 enum class TBorderIcon : std::uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
@@ -96,6 +97,9 @@ public:
     void SetBorderStyle(TFormBorderStyle value);
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition value);
+    /// fsStayOnTop keeps the window above the normal ones; the MDI styles act as fsNormal here.
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle value);
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState value);
     /// Maximises a normal window, restores a maximised one.
@@ -212,6 +216,7 @@ private:
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TPosition FPosition = TPosition::poDefaultPosOnly;
+    TFormStyle FFormStyle = TFormStyle::fsNormal;
     TWindowState FWindowState = TWindowState::wsNormal;
     TBorderIcons FBorderIcons{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize};
     std::unique_ptr<TTitleBar> FCustomTitleBar;

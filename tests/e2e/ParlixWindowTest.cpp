@@ -12,9 +12,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "XTestInput.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
 
 #include <cmath>
 #include <functional>
@@ -42,15 +43,9 @@ bool WaitFor(const std::function<bool()>& condition)
 /// pixels and clicks with the server's test extension.
 class TXServer {
 public:
-    TXServer() : FDisplay(XOpenDisplay(nullptr), XCloseDisplay)
-    {
-        if (void* library = dlopen("libXtst.so.6", RTLD_NOW)) {
-            FFakeMotion = reinterpret_cast<FakeMotion>(dlsym(library, "XTestFakeMotionEvent"));
-            FFakeButton = reinterpret_cast<FakeButton>(dlsym(library, "XTestFakeButtonEvent"));
-        }
-    }
+    TXServer() : FDisplay(XOpenDisplay(nullptr), XCloseDisplay), FInput(FDisplay.get()) {}
 
-    bool Ready() const { return FDisplay && FFakeMotion && FFakeButton; }
+    bool Ready() const { return FInput.Ready(); }
 
     /// The viewable top-level window of that title.
     std::optional<Window> Find(const char* title) const
@@ -105,24 +100,11 @@ public:
         return text;
     }
 
-    void Click(Window window, int x, int y) const
-    {
-        int rootX = 0, rootY = 0;
-        Window child = 0;
-        XTranslateCoordinates(FDisplay.get(), window, DefaultRootWindow(FDisplay.get()), x, y, &rootX, &rootY, &child);
-        FFakeMotion(FDisplay.get(), -1, rootX, rootY, 0);
-        FFakeButton(FDisplay.get(), 1, True, 0);
-        FFakeButton(FDisplay.get(), 1, False, 0);
-        XFlush(FDisplay.get());
-    }
+    void Click(Window window, int x, int y) const { FInput.Click(window, x, y); }
 
 private:
-    using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
-    using FakeButton = int (*)(Display*, unsigned, Bool, unsigned long);
-
     std::unique_ptr<Display, int (*)(Display*)> FDisplay;
-    FakeMotion FFakeMotion = nullptr;
-    FakeButton FFakeButton = nullptr;
+    TXTestInput FInput;
 };
 
 /// A sandboxed home for the program, and the program started in it on the test's X server.

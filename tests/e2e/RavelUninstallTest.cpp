@@ -331,6 +331,10 @@ TEST_F(RavelEndToEnd, AnAllUsersInstallWithoutAdministratorRightsStartsTheElevat
                               | QFileDevice::ReadOther | QFileDevice::ExeOther);
     QFile::setPermissions(bin, QFileInfo(bin).permissions() | QFileDevice::WriteOther);
     FSandbox.Replace("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));
+    // The elevated instance opens its window on the user's display; a malformed setting stays behind.
+    FSandbox.Replace("DISPLAY", ":7");
+    FSandbox.Replace("WAYLAND_DISPLAY", "wayland-0 -e");
+    FSandbox.Replace("XAUTHORITY", std::nullopt);
 
     TStart start;
     start.FromConsole = true;
@@ -345,7 +349,8 @@ TEST_F(RavelEndToEnd, AnAllUsersInstallWithoutAdministratorRightsStartsTheElevat
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo(recorded).size() > 0; }));
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(recorded.readAll()).split(u'\n'),
-              (QStringList{QFileInfo(Ravel).canonicalFilePath(), QStringLiteral("-alluser"), QStringLiteral("-force"),
+              (QStringList{QStringLiteral("/usr/bin/env"), QStringLiteral("DISPLAY=:7"), QFileInfo(Ravel).canonicalFilePath(),
+                           QStringLiteral("-alluser"), QStringLiteral("-force"),
                            QStringLiteral("-r"), demo.Report, QStringLiteral("-silent"), spaced, QString()}));
     EXPECT_TRUE(QFileInfo::exists(demo.InstallFolder));
 }

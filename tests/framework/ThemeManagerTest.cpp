@@ -222,7 +222,7 @@ TEST_F(ThemeManagerTest, ColourByKind)
 
 /// Installs an error dialog that answers Pressed and notes what it was asked to show.
 struct TErrorDialogProbe {
-    explicit TErrorDialogProbe(int Pressed)
+    explicit TErrorDialogProbe(int Pressed) : Previous(ThemeManager->ErrorDialog)
     {
         ThemeManager->ErrorDialog = [this, Pressed](const QString& Title, const QString& Text,
                                                     const std::vector<FXDialogButton>& Buttons) {
@@ -233,7 +233,8 @@ struct TErrorDialogProbe {
             return Pressed;
         };
     }
-    ~TErrorDialogProbe() { ThemeManager->ErrorDialog = nullptr; }
+    ~TErrorDialogProbe() { ThemeManager->ErrorDialog = Previous; }
+    const FXErrorDialogHook Previous;
     QString Title;
     QString Text;
     QStringList Captions;
@@ -261,19 +262,21 @@ TEST_F(ThemeManagerTest, TheErrorDialogOffersHaltOnlyWhenAllowedAndCopiesTheMess
 TEST_F(ThemeManagerTest, HaltNeedsAConfirmation)
 {
     const TErrorDialogProbe probe(2);
+    const FXQuestionDialogHook previous = ThemeManager->QuestionDialog;
     QString asked;
     ThemeManager->QuestionDialog = [&](Platform::TForm*, const QString& Title, const QString& Text) {
         asked = Title + QLatin1Char('|') + Text;
         return false;
     };
     ThemeManager->ShowException(Platform::Exception(QStringLiteral("Broken")));
-    ThemeManager->QuestionDialog = nullptr;
+    ThemeManager->QuestionDialog = previous;
     EXPECT_EQ(asked, QStringLiteral("Are you sure?|Are you sure you want to halt the application? Data may be lost "
                                     "or corrupted."));
 }
 
 TEST_F(ThemeManagerTest, ADialogThatFailsFallsBackToThePlatformsErrorBox)
 {
+    const TErrorDialogProbe probe(0);
     ThemeManager->ErrorDialog = [](const QString&, const QString&, const std::vector<FXDialogButton>&) -> int {
         throw Platform::Exception(QStringLiteral("No icon font"));
     };
@@ -288,7 +291,6 @@ TEST_F(ThemeManagerTest, ADialogThatFailsFallsBackToThePlatformsErrorBox)
     };
     QTimer::singleShot(10, answer);
     ThemeManager->ShowException(Platform::Exception(QStringLiteral("Broken")));
-    ThemeManager->ErrorDialog = nullptr;
     EXPECT_EQ(shown, QStringLiteral("Could not display error.\nNo icon font."));
 }
 

@@ -344,7 +344,7 @@ TEST(ReadChatText, BracketMediaAndSenderNamesLoseTheirMarks)
     EXPECT_EQ(chat.Messages[0].AttachmentName, QStringLiteral("00000004-PHOTO.jpg"));
     EXPECT_EQ(chat.Messages[0].Text, QStringLiteral("look"));
     EXPECT_EQ(chat.Messages[1].AttachmentName, QStringLiteral("Plan.pdf"));
-    EXPECT_TRUE(chat.Messages[1].Text.isEmpty());
+    EXPECT_TRUE(chat.Messages[1].Text.IsEmpty());
 }
 
 TEST(ReadChatText, AFormatIsDecidedForTheWholeFile)

@@ -1,5 +1,7 @@
 #include "Classifiers.h"
 
+#include "ChatGenerator.h"
+#include "ChatParser.h"
 #include "Qor.StringSearch.h"
 #include "Text.h"
 #include "WordList.h"
@@ -159,6 +161,93 @@ TEST(Classifiers, OnePassClassificationEqualsSearchingEachKeyword)
         EXPECT_EQ(cls.Questions, phrases > 0 ? phrases : CountKeywords(message, questionMark));
         EXPECT_EQ(cls.Exclamations, CountKeywords(message, exclamationMark));
         EXPECT_EQ(cls.Points, LiteralPoints(text));
+    }
+}
+
+/// Today's reading of a message, on UTF-16: each keyword list searched on its own.
+TMessageClass LiteralClass(const QString& text)
+{
+    const TMessage message = MessageWith(text);
+    TMessageClass cls;
+    cls.Laughs = CountKeywords(message, LaughWords);
+    cls.Apologies = CountKeywords(message, ApologyWords);
+    cls.Smilies = CountKeywords(message, SmileyWords);
+    cls.Links = CountKeywords(message, LinkPrefixes);
+    cls.SelfWords = CountKeywords(message, SelfWords);
+    cls.PartnerWords = CountKeywords(message, PartnerWords);
+    static constexpr QStringView questionMark[] = {u"?"};
+    static constexpr QStringView exclamationMark[] = {u"!"};
+    const std::int32_t phrases = CountKeywords(message, QuestionPhrases);
+    cls.Questions = phrases > 0 ? phrases : CountKeywords(message, questionMark);
+    cls.Exclamations = CountKeywords(message, exclamationMark);
+    cls.Points = LiteralPoints(text);
+    cls.Characters = text.size();
+    cls.Words = static_cast<std::int64_t>(SplitWords(text).size());
+    return cls;
+}
+
+TEST(Classifiers, Utf8ClassificationEqualsTodaysReadingOnRandomUnicode)
+{
+    // Keyword fragments, ASCII punctuation, letters whose lower case differs in byte count or
+    // needs the locale (U+0130, final sigma), Romanian letters, emoji with modifiers.
+    const std::u32string pool = U"aZhHxXdDlLoOiIsSmMyY  ?!.:)(^_-<3'\\/\r\u00CE\u00EE\u0102\u0103\u0218\u0219"
+                                U"\u021A\u021B\u00C9\u00DF\u023A\u0130\u03A3\u03C3\u212A\u2022\u200E\uFF21"
+                                U"\U0001F602\U0001F923\U0001F64F\U0001F3FB\U0001F642\U00010400";
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1), length(0, 24);
+    for (int round = 0; round < 5000; ++round) {
+        std::u32string text(length(random), U' ');
+        for (char32_t& c : text)
+            c = pool[pick(random)];
+        const QString utf16 = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+        SCOPED_TRACE(utf16.toStdString());
+        TWordList words;
+        ASSERT_EQ(TTextClassifier().Classify(utf16.toUtf8(), &words), LiteralClass(utf16));
+        std::vector<QString> distinct; // the words of today's splitter, each at its first use
+        for (const QString& word : SplitWords(utf16))
+            if (std::ranges::find(distinct, word) == distinct.end())
+                distinct.push_back(word);
+        ASSERT_EQ(words.Words(), distinct);
+    }
+}
+
+TEST(Classifiers, Utf8ClassificationEqualsTodaysReadingOnGeneratedChatsOfEveryFormat)
+{
+    for (const Tools::TChatFormatFamilyName& family : Tools::FormatFamilies()) {
+        Tools::TChatOptions options;
+        options.MessageCount = 300;
+        options.Group = true;
+        options.EmojiDensity = 0.9;
+        options.Format = family.Family;
+        const auto chat = ReadChatText(Tools::GenerateChat(options).Text, options.Partner, 2025);
+        ASSERT_EQ(chat.Messages.size(), 300U) << family.Name;
+        TTextClassifier classifier; // reused from message to message, as the statistics do
+        TWordList words;
+        for (const TMessage& message : chat.Messages) {
+            const QString text = message.Text.ToString();
+            ASSERT_EQ(classifier.Classify(message.Text.Utf8(), &words), LiteralClass(text)) << family.Name << ": " << text.toStdString();
+        }
+    }
+}
+
+TEST(Classifiers, WordListCountsLongWordsByTheirUtf16Length)
+{
+    struct Case {
+        const char16_t* word;
+        std::int64_t countAfterTwo;
+    } const cases[] = {
+        {u"four", 1},
+        {u"fives", 2},
+        {u"\u00EEns\u0103", 1},    // four characters in six bytes
+        {u"\u00EEns\u0103mi", 2},  // six characters in eight bytes
+        {u"\U0001F602\U0001F602", 1}, // four code units in eight bytes
+        {u"\U0001F602\U0001F602a", 2},
+    };
+    for (const Case& c : cases) {
+        TWordList words;
+        AddWord(QStringView(c.word), words);
+        AddWord(QStringView(c.word), words);
+        EXPECT_EQ(words.Counts(), (std::vector<std::int64_t>{c.countAfterTwo})) << QString::fromUtf16(c.word).toStdString();
     }
 }
 

@@ -1,21 +1,16 @@
 #include "DesktopAppearance.h"
 
 #include "../RegistrySandbox.h"
+#include "PrivateSessionBus.h"
 #include "Registry.h"
 
-#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusVariant>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -113,53 +108,18 @@ signals:
     void SettingChanged(const QString& Namespace, const QString& Key, const QDBusVariant& Value);
 };
 
-/// A private session bus (dbus-daemon) with the fake portal on it, for one test.
+/// A private session bus with the fake portal on it, for one test.
 class DesktopAppearanceBus : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-        qRegisterMetaType<QDBusVariant>(); // the fake portal's signal carries one
-    }
+    static void SetUpTestSuite() { TPrivateSessionBus::PrepareApplication(); }
 
     void SetUp() override
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!TPrivateSessionBus::Available())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        FDaemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(FDaemon.waitForStarted(5000));
-        ASSERT_TRUE(FDaemon.waitForReadyRead(5000)) << "the bus did not tell its address";
-        FAddress = QString::fromUtf8(FDaemon.readLine()).trimmed();
-        FPortalBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(FAddress, QStringLiteral("portal")));
-        ASSERT_TRUE(FPortalBus->isConnected());
-        ASSERT_TRUE(FPortalBus->registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-        ASSERT_TRUE(FPortalBus->registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &Portal,
-                                               QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-    }
-
-    void TearDown() override
-    {
-        FPortalBus.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
-        if (FDaemon.state() != QProcess::NotRunning) {
-            FDaemon.kill();
-            FDaemon.waitForFinished(5000);
-        }
-    }
-
-    /// Runs the event loop until done() holds, for at most five seconds.
-    static bool WaitUntil(const std::function<bool()>& done)
-    {
-        QElapsedTimer guard;
-        guard.start();
-        while (!done() && guard.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return done();
+        const QString failure = FBus.Start(Portal);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        FAddress = FBus.Address;
     }
 
     void Announce(const QString& key, const QVariant& value)
@@ -172,8 +132,7 @@ protected:
     QString FAddress;
 
 private:
-    QProcess FDaemon;
-    std::unique_ptr<QDBusConnection> FPortalBus;
+    TPrivateSessionBus FBus;
 };
 
 TEST_F(DesktopAppearanceBus, ReadsThePortalAtStartAndFollowsItsChanges)

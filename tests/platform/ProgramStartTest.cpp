@@ -2,6 +2,7 @@
 
 #include "../LinuxSandbox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -130,4 +131,74 @@ TEST(RemoveOwnExecutable, TheProgramRunsToItsEndAndItsFileIsGone)
 
     EXPECT_EQ(WaitForChildReport(report), std::vector<QString>{QStringLiteral("removed")});
     EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+TEST(ElevationEnvironment, PassesOnOnlyWellFormedDisplaySettings)
+{
+    TLinuxSandbox sandbox;
+    const QString authority = sandbox.Path(QStringLiteral("home/.Xauthority"));
+    WriteTestFile(authority, "cookie");
+    const QString runtime = sandbox.Path(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    struct Case {
+        const char* Name;
+        QByteArray Value;
+        bool Passed;
+    };
+    const Case cases[] = {
+        {"DISPLAY", ":0", true},
+        {"DISPLAY", "localhost:10.0", true},
+        {"DISPLAY", ":0; rm -rf ~", false},
+        {"DISPLAY", ":0\nPATH=/tmp", false},
+        {"DISPLAY", "", false},
+        {"XAUTHORITY", QFile::encodeName(authority), true},
+        {"XAUTHORITY", ".Xauthority", false}, // relative: means another file for root
+        {"XAUTHORITY", QFile::encodeName(sandbox.Path(QStringLiteral("missing"))), false},
+        {"XAUTHORITY", QFile::encodeName(runtime), false}, // a folder
+        {"WAYLAND_DISPLAY", "wayland-0", true},
+        {"WAYLAND_DISPLAY", "../wayland-0", false},
+        {"WAYLAND_DISPLAY", QFile::encodeName(authority), true}, // an absolute socket path
+        {"XDG_RUNTIME_DIR", QFile::encodeName(runtime), true},
+        {"XDG_RUNTIME_DIR", QFile::encodeName(authority), false}, // a file
+        {"XDG_RUNTIME_DIR", "run/user/1000", false},
+    };
+    for (const char* name : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+        sandbox.Replace(name, std::nullopt);
+    for (const Case& c : cases) {
+        sandbox.Replace(c.Name, c.Value);
+        const std::vector<QString> expected =
+            c.Passed ? std::vector<QString>{QString::fromLatin1(c.Name) + u'=' + QFile::decodeName(c.Value)}
+                     : std::vector<QString>{};
+        EXPECT_EQ(ElevationEnvironment(), expected) << c.Name << "=" << c.Value.toStdString();
+        sandbox.Replace(c.Name, std::nullopt);
+    }
+}
+
+TEST(StartProgram, AnElevatedStartHandsTheDisplayToThePromptThroughEnv)
+{
+    TLinuxSandbox sandbox;
+    // The elevation prompt is pkexec, found in PATH: here a stand-in that records its arguments.
+    const QString bin = sandbox.Path(QStringLiteral("bin"));
+    const QString arguments = bin + QStringLiteral("/arguments");
+    WriteTestFile(bin + QStringLiteral("/pkexec"),
+                  "#!/bin/sh\nfor argument in \"$@\"; do printf '%s\\n' \"$argument\"; done > \"$(dirname \"$0\")/arguments\"\n");
+    QFile::setPermissions(bin + QStringLiteral("/pkexec"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    sandbox.Replace("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));
+    for (const char* name : {"XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+        sandbox.Replace(name, std::nullopt);
+    sandbox.Replace("DISPLAY", ":5");
+
+    ASSERT_TRUE(StartProgram(ChildProgram, Words({"a b", "$HOME"}), {}, true));
+
+    const QStringList expected{QStringLiteral("/usr/bin/env"), QStringLiteral("DISPLAY=:5"),
+                               QFileInfo(ChildProgram).absoluteFilePath(), QStringLiteral("a b"), QStringLiteral("$HOME"),
+                               QString()};
+    QStringList recorded;
+    // The stand-in writes line by line: wait for the last one.
+    WaitUntil([&] {
+        QFile file(arguments);
+        recorded = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n') : QStringList();
+        return recorded.size() >= expected.size();
+    });
+    EXPECT_EQ(recorded, expected);
 }

@@ -5,34 +5,34 @@
 namespace Platform {
 namespace {
 
-TEST(StringArena, DecodesPiecesThatOutliveTheArenaAndCopyOnWrite)
+TEST(StringArena, CopiesPiecesThatOutliveTheArenaAndCopyOnWrite)
 {
-    QString hello, emoji, lines;
+    QByteArray hello, emoji, lines;
     {
         TStringArena arena(64);
-        hello = arena.Decode("hello");
-        emoji = arena.Decode("caf\xC3\xA9 \xF0\x9F\x98\x82");
-        lines = arena.Decode("a\r\nb\nc\rd\n");
-        EXPECT_TRUE(arena.Decode("").isEmpty());
+        hello = arena.Copy("hello");
+        emoji = arena.Copy("caf\xC3\xA9 \xF0\x9F\x98\x82");
+        lines = arena.Copy("a\r\nb\nc\rd\n");
+        EXPECT_TRUE(arena.Copy("").isEmpty());
     }
-    EXPECT_EQ(hello, QStringLiteral("hello"));
-    EXPECT_EQ(emoji, QStringLiteral("caf\u00E9 \U0001F602"));
-    EXPECT_EQ(lines, QStringLiteral("a\rb\rc\rd\r"));
-    EXPECT_EQ(hello.utf16()[hello.size()], u'\0');
+    EXPECT_EQ(hello, QByteArray("hello"));
+    EXPECT_EQ(emoji, QByteArray("caf\xC3\xA9 \xF0\x9F\x98\x82"));
+    EXPECT_EQ(lines, QByteArray("a\rb\rc\rd\r"));
+    EXPECT_EQ(hello.constData()[hello.size()], '\0');
 
-    QString changed = hello;
-    changed += QStringLiteral(" world");
-    changed[0] = u'H';
-    EXPECT_EQ(changed, QStringLiteral("Hello world"));
-    EXPECT_EQ(hello, QStringLiteral("hello"));
-    EXPECT_EQ(emoji, QStringLiteral("caf\u00E9 \U0001F602")); // its neighbour in the buffer is untouched
+    QByteArray changed = hello;
+    changed += " world";
+    changed[0] = 'H';
+    EXPECT_EQ(changed, QByteArray("Hello world"));
+    EXPECT_EQ(hello, QByteArray("hello"));
+    EXPECT_EQ(emoji, QByteArray("caf\xC3\xA9 \xF0\x9F\x98\x82")); // its neighbour in the buffer is untouched
 }
 
 TEST(StringArena, RefusesToOverflowItsBuffer)
 {
     TStringArena arena(4);
-    EXPECT_EQ(arena.Decode("abc"), QStringLiteral("abc"));
-    EXPECT_ANY_THROW(arena.Decode("d"));
+    EXPECT_EQ(arena.Copy("abc"), QByteArray("abc"));
+    EXPECT_ANY_THROW(arena.Copy("d"));
 }
 
 } // namespace

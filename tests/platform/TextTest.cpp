@@ -67,6 +67,31 @@ TEST(LowerCase, AgreesWithTheLocaleMappingOnRandomText)
     }
 }
 
+TEST(LowerCase, Utf8PerCharacterPathGivesTheUtf8OfTheUtf16One)
+{
+    // Valid text only (UTF-8 holds no lone surrogates); some capitals change their byte count
+    // (U+023A takes two bytes, its lower case three; the Kelvin sign three, its lower case one).
+    const std::u32string pool = U"aZ 09_!?.:'\r\u00C0\u00DF\u00C9\u0102\u00CE\u0218\u021A\u023A\u0130\u0391\u03A3"
+                                U"\u0401\u1E9E\u2126\u212A\u24B6\uFF21\U0001F602\U00010400\U0001E900";
+    std::mt19937 random(77);
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1), length(0, 12);
+    std::string out;
+    for (int i = 0; i < 20'000; ++i) {
+        std::u32string text(length(random), U' ');
+        for (char32_t& c : text)
+            c = pool[pick(random)];
+        const QString utf16 = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+        const QByteArray utf8 = utf16.toUtf8();
+        ASSERT_EQ(Utf16Length(utf8), utf16.size()) << i;
+        std::u16string lower16(static_cast<std::size_t>(utf16.size()), u'\0');
+        const bool perCharacter = TryLowerCasePerCharacter(utf16, lower16.data());
+        ASSERT_EQ(TryLowerCasePerCharacter(utf8, out), perCharacter) << i;
+        if (perCharacter) {
+            ASSERT_EQ(QByteArray::fromStdString(out), QStringView(lower16).toUtf8()) << i;
+        }
+    }
+}
+
 TEST(SplitLines, BreaksAtCrLfLfAndLoneCr)
 {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include "Render.h"
 #include "Vantrel.ThemeManager.h"
+#include "Vantrel.Utilities.h"
 
 #include <QColor>
 
@@ -176,6 +177,50 @@ TEST(VantrelGallery, TheIconViewAndTheTextBoxDrawTheirInkInBothThemes)
         EXPECT_GT(count(*form.IconView, colors.Accent()), 20) << dark << ": the glyph in the accent";
         EXPECT_GT(count(*form.TextBox, colors.ForeGround()), 10) << dark << ": the text";
         EXPECT_LT(form.TextBox->Width(), 100) << "the text box fits its text";
+    }
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
+
+TEST(VantrelGallery, TheStringsListShowsItsSelectionAndABarForTheRest)
+{
+    TGalleryForm form(nullptr);
+    FXLinearStringsList& list = *form.StringsList;
+    ASSERT_EQ(list.ItemIndex(), 1);
+    EXPECT_TRUE(list.VertScrollbar().Visible()) << "more strings than fit";
+    for (const FXDarkSetting theme : {FXDarkSetting::ForceLight, FXDarkSetting::ForceDark}) {
+        ThemeManager->SetDarkThemeMode(theme);
+        const QImage image = Platform::RenderControl(form);
+        const auto at = [&](int index) {
+            // Near the item's right end, clear of its text.
+            const TRect item = list.ItemDisplayRect(index);
+            return Platform::FromQColor(image.pixelColor(list.Left() + item.Right - 8, list.Top() + (item.Top + item.Bottom) / 2));
+        };
+        EXPECT_EQ(at(1), list.ItemColor(1)) << "dark: " << ThemeManager->DarkTheme();
+        EXPECT_EQ(at(0), list.DrawColors().BackGroundInterior()) << "dark: " << ThemeManager->DarkTheme();
+        EXPECT_NE(at(1), at(0));
+    }
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
+
+TEST(VantrelGallery, TheButtonsShowTheirKindsColoursInBothThemes)
+{
+    TGalleryForm form(nullptr);
+    ASSERT_EQ(form.Buttons.size(), 11u);
+    for (const FXDarkSetting theme : {FXDarkSetting::ForceLight, FXDarkSetting::ForceDark}) {
+        ThemeManager->SetDarkThemeMode(theme);
+        SCOPED_TRACE(ThemeManager->DarkTheme() ? "dark" : "light");
+        const QImage image = Platform::RenderControl(form);
+        const auto body = [&](const FXButton& button) {
+            // Inside the body, clear of the caption, the border and the corners.
+            return Platform::FromQColor(image.pixelColor(button.Left() + 20, button.Top() + 4));
+        };
+        for (const FXButton* button : form.Buttons)
+            EXPECT_EQ(body(*button), button->ButtonColors().BackgroundNone()) << button->Text().toStdString();
+        const TColor accent = ThemeManager->SystemColor->Accent();
+        EXPECT_EQ(body(*form.Buttons[1]), accent) << "the accent kind";
+        EXPECT_EQ(body(*form.Buttons[3]), accent) << "the checked toggle";
+        EXPECT_NE(body(*form.Buttons[2]), accent) << "the unchecked toggle";
+        EXPECT_EQ(body(*form.Buttons[10]), GreyColor(accent)) << "the disabled accent button";
     }
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }

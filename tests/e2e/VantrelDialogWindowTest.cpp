@@ -1,0 +1,157 @@
+// The gallery's sample message dialog under a real X server, answered with the keyboard.
+// Runs inside xvfb-run; keys reach the window through the server's test extension.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int ExitTimeout = 20'000;
+
+/// Waits up to twenty seconds for a condition that the program under test makes true.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (condition())
+            return true;
+        QThread::msleep(100);
+    }
+    return condition();
+}
+
+/// The test's own connection to the X server of xvfb-run: finds windows by name, gives them the
+/// focus and types with the server's test extension.
+class TXServer {
+public:
+    TXServer() : FDisplay(XOpenDisplay(nullptr), XCloseDisplay)
+    {
+        if (void* library = dlopen("libXtst.so.6", RTLD_NOW))
+            FFakeKey = reinterpret_cast<FakeKey>(dlsym(library, "XTestFakeKeyEvent"));
+    }
+
+    bool Ready() const { return FDisplay && FFakeKey; }
+
+    /// The viewable top-level window of that title.
+    std::optional<Window> Find(const char* title) const
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::optional<Window> found;
+        if (!XQueryTree(FDisplay.get(), DefaultRootWindow(FDisplay.get()), &root, &parent, &children, &count))
+            return found;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            XWindowAttributes attributes;
+            if (XFetchName(FDisplay.get(), children[i], &name) && name) {
+                if (QByteArray(name) == title && XGetWindowAttributes(FDisplay.get(), children[i], &attributes)
+                    && attributes.map_state == IsViewable)
+                    found = children[i];
+                XFree(name);
+            }
+        }
+        XFree(children);
+        return found;
+    }
+
+    /// Without a window manager nobody hands out the focus: the test gives it to the window.
+    void Focus(Window window) const
+    {
+        XSetInputFocus(FDisplay.get(), window, RevertToParent, CurrentTime);
+        XSync(FDisplay.get(), False);
+    }
+
+    void Press(KeySym key) const
+    {
+        const KeyCode code = XKeysymToKeycode(FDisplay.get(), key);
+        FFakeKey(FDisplay.get(), code, True, 0);
+        FFakeKey(FDisplay.get(), code, False, 0);
+        XSync(FDisplay.get(), False);
+        QThread::msleep(150);
+    }
+
+private:
+    using FakeKey = int (*)(Display*, unsigned, Bool, unsigned long);
+
+    std::unique_ptr<Display, int (*)(Display*)> FDisplay;
+    FakeKey FFakeKey = nullptr;
+};
+
+class VantrelDialogWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FSandbox.isValid());
+        ASSERT_TRUE(FServer.Ready()) << "needs an X server with the test extension (run under xvfb-run)";
+    }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "QOR_REGISTRY_DIR"})
+            environment.insert(QString::fromLatin1(name), FSandbox.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return environment;
+    }
+
+    QTemporaryDir FSandbox;
+    TXServer FServer;
+};
+
+} // namespace
+
+TEST_F(VantrelDialogWindow, TheKeyboardAnswersTheDialog)
+{
+    struct Case {
+        const char* What;
+        std::vector<KeySym> Keys;
+        QByteArray Answer; // the modal result the program prints
+    };
+    const Case cases[] = {
+        {"space on the first button, Yes", {XK_space}, "6"},
+        {"tab to No, then space", {XK_Tab, XK_space}, "7"},
+        {"tab twice to Cancel, then space", {XK_Tab, XK_Tab, XK_space}, "2"},
+        {"tab three times comes round to Yes", {XK_Tab, XK_Tab, XK_Tab, XK_space}, "6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QProcess program;
+        program.setProcessEnvironment(Environment());
+        program.start(QStringLiteral(GALLERY_PROGRAM), {QStringLiteral("--dialog")});
+        ASSERT_TRUE(program.waitForStarted());
+        std::optional<Window> window;
+        const bool shown = WaitFor([&] {
+            return program.state() != QProcess::Running || (window = FServer.Find("Vantrel dialog")).has_value();
+        });
+        if (!shown || !window) {
+            program.kill();
+            program.waitForFinished();
+            FAIL() << "the dialog window never showed: " << program.readAllStandardError().toStdString();
+        }
+        QThread::msleep(300);
+        FServer.Focus(*window);
+        for (const KeySym key : c.Keys)
+            FServer.Press(key);
+        if (!program.waitForFinished(ExitTimeout)) {
+            program.kill();
+            program.waitForFinished();
+            FAIL() << "the dialog did not close";
+        }
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_EQ(program.readAllStandardOutput().trimmed(), c.Answer);
+    }
+}
