@@ -164,6 +164,10 @@ public:
     void StartSystemMove();
     void StartSystemResize(Qt::Edges edges);
 
+    /// A frameless sizeable window is sized from its edges.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnShow;
@@ -193,8 +197,6 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void ControlsAligned() override;
     void Notification(TComponent* component, TOperation operation) override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
     void ChildrenRestacked() override;
     void BoundsChanged(const TRect& old) override;
     bool HandleWidgetEvent(QEvent* event) override;
