@@ -1,15 +1,15 @@
 #include "Vantrel.Dialogs.h"
 
+#include "Vantrel.Button.h"
 #include "Vantrel.Graphics.h"
+#include "Vantrel.Panels.h"
 #include "Vantrel.StandardIcons.h"
 #include "Vantrel.TextBox.h"
 #include "Vantrel.ThemeManager.h"
 
 #include "Application.h"
 #include "Bitmap.h"
-#include "Button.h"
 #include "Exception.h"
-#include "Panel.h"
 #include "Screen.h"
 
 #include <algorithm>
@@ -320,7 +320,8 @@ void FXButtonedDialog::BuildForm()
     FXBaseDialog::BuildForm();
     FClickedButton = -1;
     FXDialogComponentForm& form = *FForm;
-    auto* strip = new Platform::TPanel(&form);
+    auto* strip = new FXPanel(&form);
+    strip->SetBackgroundColor(FXBackgroundColor::Background);
     strip->SetParent(&form);
     strip->SetAlign(Platform::TAlign::alBottom);
     strip->SetHeight(FButtonHeight + 2 * FButtonSpacing);
@@ -342,12 +343,17 @@ Platform::TWinControl& FXButtonedDialog::AddButtonControl(Platform::TWinControl&
     // Buttons aligned to one side keep their order by position: each new one goes after the
     // earlier ones from that side.
     const int position = fromLeft ? Strip.Width() + Index : 0;
-    auto* button = new Platform::TButton(&Strip);
-    button->SetCaption(info.Text);
+    auto* button = new FXButton(&Strip);
+    button->SetText(info.Text);
+    if (!info.FontIcon.isEmpty()) {
+        button->Image().SetIconType(FXIconType::SegoeIcon);
+        button->Image().SetSelectSegoe(info.FontIcon);
+    }
+    if (info.Highlight)
+        button->SetButtonKind(FXButtonKind::Accent);
     button->SetDefault(Index == FButtonDefault);
     button->SetCancel(Index == FButtonCancel);
-    button->Margins().SetRight(FButtonSpacing);
-    button->SetAlignWithMargins(true);
+    button->MarginsFill().SetRight(FButtonSpacing);
     button->SetParent(&Strip);
     button->SetAlign(fromLeft ? Platform::TAlign::alLeft : Platform::TAlign::alRight);
     button->SetBounds(position, button->Top(), ButtonWidthOf(info), button->Height());

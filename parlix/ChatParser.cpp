@@ -3,13 +3,13 @@
 #include "ChatFormat.h"
 #include "Exception.h"
 #include "MappedFile.h"
+#include "Memory.h"
 #include "Parallel.h"
 #include "Statistics.h"
 #include "StringArena.h"
 #include "Text.h"
 
 #include <QDir>
-#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include <mutex>
 #include <numeric>
 #include <string_view>
+#include <unordered_map>
 
 namespace Parlix {
 
@@ -49,13 +50,13 @@ TDayHalf ReadDayHalf(QStringView word)
 {
     static const QString localeAm = QLocale::system().amText();
     static const QString localePm = QLocale::system().pmText();
-    if (word.isEmpty())
-        return TDayHalf::None;
-    if (word.compare(u"AM", Qt::CaseInsensitive) == 0
-        || (!localeAm.isEmpty() && word.compare(localeAm, Qt::CaseInsensitive) == 0))
+    // Most words are the ", " of a 24-hour export: a length that fits no marker settles it.
+    const auto is = [word](QStringView marker) {
+        return !marker.isEmpty() && word.size() == marker.size() && word.compare(marker, Qt::CaseInsensitive) == 0;
+    };
+    if (is(u"AM") || is(localeAm))
         return TDayHalf::Am;
-    if (word.compare(u"PM", Qt::CaseInsensitive) == 0
-        || (!localePm.isEmpty() && word.compare(localePm, Qt::CaseInsensitive) == 0))
+    if (is(u"PM") || is(localePm))
         return TDayHalf::Pm;
     return TDayHalf::None;
 }
@@ -236,6 +237,23 @@ QStringView ToQt(std::u16string_view text)
     return QStringView(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+/// The first occurrence of a marker of two bytes or more, found through its second byte ("("
+/// of " (file attached)"): few texts hold that byte, so the search runs at the speed of memchr.
+qsizetype FindMarker(QByteArrayView text, QByteArrayView marker)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin + 1; p < end;) {
+        const auto* open = static_cast<const char*>(std::memchr(p, marker[1], static_cast<std::size_t>(end - p)));
+        if (!open)
+            return -1;
+        if (QByteArrayView(open - 1, end - open + 1).startsWith(marker))
+            return open - 1 - begin;
+        p = open + 1;
+    }
+    return -1;
+}
+
 /// Media and attached-file markers in the message body.
 void ApplyAttachmentRules(TMessage& message)
 {
@@ -246,7 +264,7 @@ void ApplyAttachmentRules(TMessage& message)
         message.Text = {};
     }
     const QByteArrayView text = message.Text.Utf8();
-    const qsizetype marker = text.indexOf(fileAttached);
+    const qsizetype marker = FindMarker(text, fileAttached);
     if (marker >= 0) {
         message.Attachment = true;
         message.AttachmentName = message.Text.Sliced(0, marker);
@@ -530,13 +548,12 @@ private:
 
     const TSenderEntry& LookUpSender(std::string_view nameBytes)
     {
-        const QByteArray key(nameBytes.data(), static_cast<qsizetype>(nameBytes.size()));
-        auto found = FSenders.constFind(key);
-        if (found == FSenders.cend()) {
+        auto found = FSenders.find(nameBytes);
+        if (found == FSenders.end()) {
             const QString name = DecodeChatText(nameBytes);
-            found = FSenders.insert(key, TSenderEntry{name, SenderOf(name, FPartnerLower)});
+            found = FSenders.emplace(nameBytes, TSenderEntry{name, SenderOf(name, FPartnerLower)}).first;
         }
-        return found.value();
+        return found->second;
     }
 
     TDateTime DateOf(std::string_view dateBytes)
@@ -569,7 +586,11 @@ private:
     const QString FPartnerLower;
     const int FCurrentYear;
     Platform::TStringArena FArena;
-    QHash<QByteArray, TSenderEntry> FSenders;
+    /// Looked up by the bytes of the name, without making a key of them.
+    struct TNameHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    std::unordered_map<std::string, TSenderEntry, TNameHash, std::equal_to<>> FSenders;
     std::string FLastDateText{"\n"}; // never a date text, so the first lookup misses
     TDateTime FLastDate = 0;
     std::vector<TMessage>* FMessages = nullptr; ///< where Parse puts the messages
@@ -616,6 +637,7 @@ TParsedChat ReadInParts(std::string_view text, const QString& chatPartner, int c
     TParsedChat chat;
     chat.Format = format;
     chat.Messages.reserve(std::reduce(lineBreaks.begin(), lineBreaks.end()) + 1);
+    Platform::PreferLargePages(chat.Messages.data(), chat.Messages.capacity() * sizeof(TMessage));
     // A run's messages join the list as soon as every run before it has joined. A run starts
     // only when the run that joins next is at most one run per worker before it, so at most that
     // many lists wait to join, however unevenly the workers get to run.
@@ -638,6 +660,7 @@ TParsedChat ReadInParts(std::string_view text, const QString& chatPartner, int c
                 parsers[run]->Parse(release, chat.Messages); // no other run touches the list before this one joins
             } else {
                 messages.reserve(lineBreaks[run] + 1);
+                Platform::PreferLargePages(messages.data(), messages.capacity() * sizeof(TMessage));
                 parsers[run]->Parse(release, messages);
             }
         } catch (...) {

@@ -37,7 +37,7 @@ void TWordList::AddLowerCased(std::string_view word)
     TSlot& slot = SlotOf(word, hash);
     if (slot.Entry == 0)
         Fill(slot, word, hash, 1);
-    else if (IsCounted(word))
+    else if (FCounted[slot.Entry - 1])
         ++FCounts[slot.Entry - 1];
 }
 
@@ -50,7 +50,7 @@ void TWordList::Append(const TWordList& next)
         TSlot& slot = SlotOf(word, hash);
         if (slot.Entry == 0)
             Fill(slot, word, hash, next.FCounts[index]);
-        else if (IsCounted(word))
+        else if (FCounted[slot.Entry - 1])
             FCounts[slot.Entry - 1] += next.FCounts[index];
     }
 }
@@ -87,13 +87,12 @@ void TWordList::Fill(TSlot& slot, std::string_view word, std::uint64_t hash, std
     FBytes.append(word);
     FStarts.push_back(FBytes.size());
     FCounts.push_back(count);
+    FCounted.push_back(IsCounted(word));
     FHashes.push_back(hash);
 }
 
-void TWordList::Reserve()
+void TWordList::Grow()
 {
-    if (!FSlots.empty() && (Size() + 1) * 2 <= FSlots.size())
-        return;
     const std::size_t size = FSlots.empty() ? InitialSlots : FSlots.size() * 2;
     FSlots.assign(size, TSlot{});
     const std::size_t mask = size - 1;

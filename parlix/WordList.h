@@ -39,7 +39,12 @@ private:
     static bool IsCounted(std::string_view word);
 
     /// Makes room for one more word.
-    void Reserve();
+    void Reserve()
+    {
+        if (FSlots.empty() || (Size() + 1) * 2 > FSlots.size())
+            Grow();
+    }
+    void Grow();
     /// Open addressing: a word's index + 1 (0 when free) beside the top half of its hash, which
     /// settles most comparisons without touching the word.
     struct TSlot {
@@ -55,6 +60,7 @@ private:
     std::string FBytes;                   ///< the words end to end
     std::vector<std::size_t> FStarts{0};  ///< per word where it starts in FBytes; one extra entry at the end
     std::vector<std::int64_t> FCounts;
+    std::vector<std::uint8_t> FCounted;   ///< per word: whether it is long enough to be counted
     std::vector<std::uint64_t> FHashes;   ///< per word
     std::vector<TSlot> FSlots;
 };

@@ -6,9 +6,15 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <cstdint>
+#include <cstring>
+
 namespace Platform {
 
 namespace {
+
+constexpr std::uint64_t EachByte = 0x0101010101010101ULL;
+constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
 
 const QLocale& UserLocale()
 {
@@ -64,6 +70,20 @@ bool TryLowerCasePerCharacter(QByteArrayView utf8, std::string& out)
     const auto* const end = in + utf8.size();
     char* o = out.data();
     while (in != end) {
+        if (end - in >= 8) {
+            // Eight ASCII bytes at once: each capital gets the 0x20 that makes it small.
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, in, 8);
+            if ((bytes & HighBits) == 0) {
+                const std::uint64_t aboveZ = bytes + EachByte * (0x7F - 'Z');
+                const std::uint64_t fromA = bytes + EachByte * (0x80 - 'A');
+                bytes |= ((fromA & ~aboveZ) & HighBits) >> 2;
+                std::memcpy(o, &bytes, 8);
+                in += 8;
+                o += 8;
+                continue;
+            }
+        }
         const unsigned char lead = *in;
         if (lead < 0x80) {
             *o++ = static_cast<char>(lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead);
@@ -100,11 +120,22 @@ bool TryLowerCasePerCharacter(QByteArrayView utf8, std::string& out)
 
 qsizetype Utf16Length(QByteArrayView utf8)
 {
-    // Every byte but a continuation byte starts a character; four-byte ones take two code units.
-    qsizetype length = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        length += ((byte & 0xC0) != 0x80) + (byte >= 0xF0);
+    // Every byte but a continuation byte (10xxxxxx) starts a character; four-byte ones
+    // (11110xxx) take two code units. Eight bytes at a time, the rest one by one.
+    qsizetype length = utf8.size();
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, p, 8);
+        const std::uint64_t continuation = (bytes & ~(bytes << 1) & HighBits) >> 7;
+        const std::uint64_t fourByteLead = (bytes & (bytes << 1) & (bytes << 2) & (bytes << 3) & HighBits) >> 7;
+        // A one in every byte that is one: the product's top byte adds them up.
+        length += static_cast<qsizetype>((fourByteLead * EachByte) >> 56) - static_cast<qsizetype>((continuation * EachByte) >> 56);
+    }
+    for (; p != end; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        length += (byte >= 0xF0) - ((byte & 0xC0) == 0x80);
     }
     return length;
 }

@@ -1,8 +1,8 @@
 #include "MessageDialog.h"
 
 #include "Application.h"
-#include "Dialogs.h"
 #include "Processes.h"
+#include "Vantrel.Dialogs.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -55,7 +55,15 @@ bool TMessageDialog::ApplicationShowsWindows()
 void TMessageDialog::Show(const QString& Title, const QString& Text)
 {
     if (ApplicationShowsWindows()) {
-        Platform::ShowMessageBox(Text, Title, Platform::MB_OK);
+        Vantrel::FXModalDialog dialog;
+        dialog.SetTitlebarText(Title);
+        dialog.SetTitle(Title);
+        dialog.SetText(Text);
+        dialog.SetButtons({Platform::TMsgDlgBtn::mbOK});
+        // Over the main window while it shows, else on its own.
+        const Platform::TForm* main = FApplication->MainForm();
+        dialog.SetParent(main && main->Visible() ? FApplication->MainForm() : nullptr);
+        dialog.Execute();
         return;
     }
     for (const QString& line : Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts))

@@ -10,7 +10,8 @@ class TApplication;
 
 namespace Ravel {
 
-/// The window side of the uninstaller's messages: a modal message box with one OK button.
+/// The window side of the uninstaller's messages: the framework's modal dialog with one OK button,
+/// over the main window while it shows.
 /// The application object is made on first use, so runs without a dialog need no display.
 /// Only one object may exist: Qt wants one application object.
 /// Where no display can be opened (a service, a package hook, ssh, an offscreen run), nobody
@@ -25,9 +26,12 @@ public:
 
     void Show(const QString& Title, const QString& Text);
 
-private:
     /// Makes the application object once; false when it cannot show a window to anyone.
     bool ApplicationShowsWindows();
+    /// The application object; only after ApplicationShowsWindows made it.
+    Platform::TApplication& Application() { return *FApplication; }
+
+private:
 
     int& FArgc;
     char** FArgv;

@@ -135,7 +135,7 @@ void TWizard::RequestClose()
     if (FCloseRequested)
         return;
     FCloseRequested = true;
-    FWindow.Close();
+    FWindow.CloseWindow();
 }
 
 } // namespace Ravel

@@ -33,7 +33,7 @@ public:
     virtual void SlidePage(std::uint8_t NewPage, std::uint8_t OldPage) = 0;
     virtual bool IsShowing() const = 0;
     /// Closes the window; the window calls FormCloseQuery on the way.
-    virtual void Close() = 0;
+    virtual void CloseWindow() = 0;
 };
 
 /// The page, step and close logic of the uninstall wizard, apart from its widgets: which page

@@ -2,26 +2,37 @@
 #include "MainUnit.h"
 #include "MessageDialog.h"
 #include "Startup.h"
+#include "Uninstaller.h"
 
 #include "Qor.Console.h"
 
+#include "Application.h"
 #include "Exception.h"
+#include "Processes.h"
 
 #include <exception>
 
 namespace {
 
-const QString WizardMissingMessage = QStringLiteral(
-    "The uninstall wizard is not available in this version. Run the uninstaller with -silent to remove the application.");
+const QString NoDisplayMessage = QStringLiteral(
+    "The uninstall wizard needs a display, and none can be opened. Run the uninstaller with -silent to remove the "
+    "application without one.");
 
-/// The start-up chose the wizard, which this version does not have: say so and end unsuccessful.
-void EndInsteadOfWizard(Ravel::TMainUnit& Unit)
+/// Shows the wizard until its window closes. Without a display nobody could answer it: the run
+/// ends unsuccessful with a message on the console or standard error.
+void RunWizard(Ravel::TMainUnit& Unit, Ravel::TMessageDialog& Dialog)
 {
-    if (Qor::sysconsole::ConsoleCalled())
-        Ravel::WriteLog(QStringLiteral("<!> ") + WizardMissingMessage);
-    else
-        Ravel::ShowMessageDialog(Unit, Unit.AppInfo.AppName + QStringLiteral(" Uninstaller"), WizardMissingMessage);
-    Ravel::FinishUninstaller(Unit);
+    if (!Dialog.ApplicationShowsWindows()) {
+        if (Qor::sysconsole::ConsoleCalled())
+            Ravel::WriteLog(QStringLiteral("<!> ") + NoDisplayMessage);
+        else
+            Platform::WriteStandardErrorLine(NoDisplayMessage);
+        Ravel::FinishUninstaller(Unit);
+        return;
+    }
+    Platform::TApplication& application = Dialog.Application();
+    application.CreateForm<Ravel::TUninstaller>(Unit);
+    application.Run();
 }
 
 } // namespace
@@ -33,7 +44,7 @@ int main(int argc, char** argv)
     unit.OnShowMessageDialog = [&dialog](const QString& Title, const QString& Text) { dialog.Show(Title, Text); };
     try {
         Ravel::RunStartup(unit);
-        EndInsteadOfWizard(unit);
+        RunWizard(unit, dialog);
     } catch (const Ravel::TExitRequest& request) {
         return request.Code();
     } catch (const std::exception& error) {

@@ -384,7 +384,7 @@ void TGalleryTile::PaintBuffer()
 TGalleryForm::TGalleryForm(TComponent* AOwner)
     : TForm(AOwner), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this)),
       Layout(new Layouts::FXLayout(this)), IconView(new FXIconView(this)), TextBox(new FXTextBox(this)),
-      Panel(new FXPanel(this)), StringsList(new FXLinearStringsList(this))
+      Panel(new FXPanel(this)), StringsList(new FXLinearStringsList(this)), Popup(new TGalleryPopup(this))
 {
     SetCaption(Title);
     SetClientWidth(FormWidth);
@@ -405,6 +405,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         tile->SetOpacity(TileSamples[i].Opacity);
         Tiles.push_back(tile);
     }
+    Tiles.back()->SetPopupMenu(Popup);
     for (std::size_t i = 0; i < ProgressSamples.size(); ++i) {
         const TProgressSample& sample = ProgressSamples[i];
         auto* bar = new FXProgress(this);
@@ -530,6 +531,7 @@ void TGalleryForm::ApplyTheme()
     for (FXStandardIcon* icon : StandardIcons)
         icon->UpdateTheme(true);
     StringsList->UpdateTheme(true);
+    Popup->UpdateTheme(true);
     for (FXButton* button : Buttons)
         button->UpdateTheme(true);
 }

@@ -15,6 +15,7 @@
 #include "Vantrel.StandardIcons.h"
 #include "Vantrel.TextBox.h"
 #include "Vantrel.Types.h"
+#include "VantrelGalleryPopup.h"
 
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
     FXLinearStringsList* StringsList;
     /// One per symbol, from the check mark to the star.
     std::vector<FXStandardIcon*> StandardIcons;
+    /// The menu a right click on the last tile opens.
+    TGalleryPopup* Popup;
     /// One per kind (a checked toggle among them), then one with an icon, one with the underline
     /// detail and a disabled one.
     std::vector<FXButton*> Buttons;

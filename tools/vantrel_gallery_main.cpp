@@ -14,15 +14,19 @@ namespace {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
+/// Where the popup of the picture opens: clear of the desktop's edges, so it opens downwards.
+constexpr int PopupPictureAt = 40;
 
 const char* const Usage =
-    "usage: vantrel-gallery [--dialog] [--render FILE.png [--theme light|dark]]\n"
+    "usage: vantrel-gallery [--dialog | --popup] [--render FILE.png [--theme light|dark]]\n"
     "\n"
     "Shows the UI framework's colour sets, easing curves, animation kinds and sample controls in the\n"
-    "desktop's light or dark theme; the button at the top switches to the other one.\n"
+    "desktop's light or dark theme; the button at the top switches to the other one. A right click on\n"
+    "the last sample control opens the sample popup menu; each item run is printed.\n"
     "\n"
     "  --dialog        show the sample message dialog instead and print the modal result of the\n"
     "                  button pressed (0 when it was closed without one)\n"
+    "  --popup         with --render: draw the sample popup menu, its second item highlighted\n"
     "  --render FILE   draw the window offscreen, without a display, into the PNG picture FILE\n"
     "  --theme THEME   the theme of the picture: light (the default) or dark\n"
     "  -h, --help      show this help\n";
@@ -31,6 +35,7 @@ struct TOptions {
     QString RenderFile;
     std::optional<bool> DarkTheme;
     bool Dialog = false;
+    bool Popup = false;
     bool Help = false;
 };
 
@@ -47,6 +52,8 @@ std::optional<QString> ParseOptions(const QStringList& arguments, TOptions& opti
             options.Help = true;
         } else if (argument == u"--dialog") {
             options.Dialog = true;
+        } else if (argument == u"--popup") {
+            options.Popup = true;
         } else if (argument == u"--render") {
             if (++i == arguments.size() || arguments[i].isEmpty())
                 return QStringLiteral("--render needs a file name.");
@@ -61,6 +68,8 @@ std::optional<QString> ParseOptions(const QStringList& arguments, TOptions& opti
             return QStringLiteral("unknown argument '%1'.").arg(argument);
         }
     }
+    if (options.Popup && (options.RenderFile.isEmpty() || options.Dialog) && !options.Help)
+        return QStringLiteral("--popup goes with --render, without --dialog.");
     if (options.DarkTheme && options.RenderFile.isEmpty() && !options.Help)
         return QStringLiteral("--theme goes with --render; the window has its own switch.");
     return std::nullopt;
@@ -79,7 +88,9 @@ int RunRender(int& argc, char** argv, const TOptions& options)
     Vantrel::TGalleryForm form(nullptr);
     form.SetDarkTheme(options.DarkTheme.value_or(false));
     form.WaitForFirstFrames();
-    const QImage picture = options.Dialog ? RenderDialog() : Platform::RenderControl(form);
+    const QImage picture = options.Dialog  ? RenderDialog()
+                           : options.Popup ? form.Popup->Render(Platform::TPoint(PopupPictureAt, PopupPictureAt))
+                                           : Platform::RenderControl(form);
     if (!picture.save(options.RenderFile, "PNG")) {
         PrintError(QStringLiteral("cannot write %1.").arg(options.RenderFile));
         return ExitFailure;
@@ -101,7 +112,11 @@ int RunWindow(int& argc, char** argv)
     Platform::TApplication application(argc, argv);
     application.Initialize();
     application.SetTitle(QStringLiteral("Vantrel gallery"));
-    application.CreateForm<Vantrel::TGalleryForm>();
+    auto* form = application.CreateForm<Vantrel::TGalleryForm>();
+    form->Popup->OnItemClick = [](Platform::TComponent*, Vantrel::FXPopupComponent* Item, int) {
+        std::printf("popup item: %s\n", Item->Text().toUtf8().constData());
+        std::fflush(stdout);
+    };
     application.Run();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace Platform {
 
@@ -23,11 +24,12 @@ public:
     QString ClassName() const override { return QStringLiteral("TApplication"); }
 
     void Initialize();
-    /// Creates a form owned by the application; the first one becomes the main form.
-    template <class T>
-    T* CreateForm()
+    /// Creates a form owned by the application, with Arguments after the owner; the first one
+    /// becomes the main form.
+    template <class T, class... TArguments>
+    T* CreateForm(TArguments&&... Arguments)
     {
-        auto* form = new T(this);
+        auto* form = new T(this, std::forward<TArguments>(Arguments)...);
         FormCreated(form);
         return form;
     }

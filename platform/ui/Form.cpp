@@ -507,7 +507,9 @@ void TForm::ScheduleMaskUpdate()
 
 void TForm::UpdateTransparentMask()
 {
-    if (!FTransparentColor || !HandleAllocated() || Width() <= 0 || Height() <= 0)
+    // Without a window system (offscreen) there is nothing to cut out.
+    if (!FTransparentColor || !HandleAllocated() || Width() <= 0 || Height() <= 0 ||
+        QGuiApplication::platformName() == u"offscreen")
         return;
     // The window shows only where its content is not the key colour.
     QImage content(Width(), Height(), QImage::Format_ARGB32_Premultiplied);

@@ -12,10 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "XTestInput.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "XServer.h"
 
 #include <cmath>
 #include <functional>
@@ -26,7 +23,6 @@ namespace {
 
 constexpr int BalanceLeft = 21, BalanceWidth = 350, BalanceRowY = 383 + 13;
 constexpr int CloseButtonX = 826 + 149 / 2, CloseButtonY = 16 + 41 / 2;
-constexpr long MaxPropertyLength = 64;
 
 /// Waits up to twenty seconds for a condition that the program under test makes true.
 bool WaitFor(const std::function<bool()>& condition)
@@ -39,73 +35,17 @@ bool WaitFor(const std::function<bool()>& condition)
     return condition();
 }
 
-/// The test's own connection to the X server of xvfb-run: finds windows by name, reads their
-/// pixels and clicks with the server's test extension.
-class TXServer {
-public:
-    TXServer() : FDisplay(XOpenDisplay(nullptr), XCloseDisplay), FInput(FDisplay.get()) {}
-
-    bool Ready() const { return FInput.Ready(); }
-
-    /// The viewable top-level window of that title.
-    std::optional<Window> Find(const char* title) const
-    {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        std::optional<Window> found;
-        if (!XQueryTree(FDisplay.get(), DefaultRootWindow(FDisplay.get()), &root, &parent, &children, &count))
-            return found;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            char* name = nullptr;
-            XWindowAttributes attributes;
-            if (XFetchName(FDisplay.get(), children[i], &name) && name) {
-                if (QByteArray(name) == title && XGetWindowAttributes(FDisplay.get(), children[i], &attributes)
-                    && attributes.map_state == IsViewable)
-                    found = children[i];
-                XFree(name);
-            }
-        }
-        XFree(children);
-        return found;
-    }
-
-    /// The width of the green run of the balance bar, read from the screen.
-    int GreenBarWidth(Window window) const
-    {
-        XImage* image = XGetImage(FDisplay.get(), window, BalanceLeft, BalanceRowY, BalanceWidth, 1, AllPlanes, ZPixmap);
-        if (!image)
-            return -1;
-        int width = 0;
-        while (width < BalanceWidth && XGetPixel(image, width, 0) == 0x59D22Eu) // RGB(89, 210, 46)
-            ++width;
-        XDestroyImage(image);
-        return width;
-    }
-
-    /// A text property of the window, empty when it has none.
-    QByteArray TextProperty(Window window, const char* name) const
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long length = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        const Atom property = XInternAtom(FDisplay.get(), name, False);
-        if (XGetWindowProperty(FDisplay.get(), window, property, 0, MaxPropertyLength, False,
-                               XInternAtom(FDisplay.get(), "UTF8_STRING", False), &type, &format, &length, &remaining,
-                               &data) != Success || !data)
-            return {};
-        const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
-        XFree(data);
-        return text;
-    }
-
-    void Click(Window window, int x, int y) const { FInput.Click(window, x, y); }
-
-private:
-    std::unique_ptr<Display, int (*)(Display*)> FDisplay;
-    TXTestInput FInput;
-};
+/// The width of the green run of the balance bar, read from the screen.
+int GreenBarWidth(const TXServer& server, Window window)
+{
+    const QImage row = server.Capture(window, BalanceLeft, BalanceRowY, BalanceWidth, 1);
+    if (row.isNull())
+        return -1;
+    int width = 0;
+    while (width < BalanceWidth && row.pixel(width, 0) == qRgb(89, 210, 46))
+        ++width;
+    return width;
+}
 
 /// A sandboxed home for the program, and the program started in it on the test's X server.
 class ParlixWindowTest : public ::testing::Test {
@@ -187,25 +127,25 @@ TEST_F(ParlixWindowTest, ImportRestartAndCloseStatistics)
 
     auto window = Start({Sample()});
     ASSERT_TRUE(window) << "no window \"Parlix\" appeared";
-    EXPECT_TRUE(WaitFor([&] { return FServer.GreenBarWidth(*window) == loaded; }))
-        << "green width " << FServer.GreenBarWidth(*window) << ", expected " << loaded;
+    EXPECT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) == loaded; }))
+        << "green width " << GreenBarWidth(FServer, *window) << ", expected " << loaded;
     EXPECT_TRUE(QFile::exists(Database() + QStringLiteral("/chatlog.txt")));
     EXPECT_EQ(FServer.TextProperty(*window, "_GTK_THEME_VARIANT"), QByteArray("dark")) << "the dark title bar request";
     Stop();
 
     window = Start({});
     ASSERT_TRUE(window);
-    EXPECT_TRUE(WaitFor([&] { return FServer.GreenBarWidth(*window) == loaded; })) << "the stored chat shows again";
+    EXPECT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) == loaded; })) << "the stored chat shows again";
     EXPECT_FALSE(FServer.Find("Chatting with")) << "no prompt at a restart";
 
     FServer.Click(*window, CloseButtonX, CloseButtonY);
-    EXPECT_TRUE(WaitFor([&] { return FServer.GreenBarWidth(*window) == 175; })) << "the empty dashboard";
+    EXPECT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) == 175; })) << "the empty dashboard";
     EXPECT_TRUE(WaitFor([&] { return !QDir(Database()).exists(); }));
     Stop();
 
     window = Start({});
     ASSERT_TRUE(window);
-    EXPECT_TRUE(WaitFor([&] { return FServer.GreenBarWidth(*window) == 175; }));
+    EXPECT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) == 175; }));
 }
 
 } // namespace

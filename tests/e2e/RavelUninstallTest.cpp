@@ -33,8 +33,9 @@ const QString NoReportMessage =
     QStringLiteral("The uninstaller cannot start as there is no install report file avalabile");
 const QString MismatchMessage =
     QStringLiteral("The installer report version is mismatched. Installation cannot continue");
-const QString WizardMissingLine = QStringLiteral(
-    "<!> The uninstall wizard is not available in this version. Run the uninstaller with -silent to remove the application.");
+const QString NoDisplayLine = QStringLiteral(
+    "<!> The uninstall wizard needs a display, and none can be opened. Run the uninstaller with -silent to remove the "
+    "application without one.");
 
 QByteArray FileContent(const QString& path)
 {
@@ -424,6 +425,8 @@ TEST_F(RavelEndToEnd, WithoutAConsoleAndADisplayMessagesGoToStandardError)
         {{QStringLiteral("-silent"), QStringLiteral("-r"), FSandbox.Path(QStringLiteral("MISSING"))}, "offscreen", 10,
          NoReportMessage},
         {{QStringLiteral("-help"), QStringLiteral("-r"), demo.Report}, {}, 0, QStringLiteral("Avalabile Parameters:")},
+        // Nobody could answer the wizard: it does not start, and nothing is removed.
+        {{QStringLiteral("-start"), QStringLiteral("-r"), demo.Report}, {}, 1, NoDisplayLine.mid(4)},
     };
     for (const Case& c : cases) {
         FSandbox.Replace("QT_QPA_PLATFORM", c.Platform.isEmpty() ? std::nullopt : std::optional(c.Platform));
@@ -456,13 +459,16 @@ TEST_F(RavelEndToEnd, FromAConsoleShellItWritesTheLinesOfEachMode)
         int ExitCode;
         QStringList Lines;
     };
+    // Without a display the wizard modes end at once, unsuccessful.
+    FSandbox.Replace("DISPLAY", std::nullopt);
+    FSandbox.Replace("WAYLAND_DISPLAY", std::nullopt);
     // A per-user install run without administrator rights says so before the type.
     const QStringList opening = ::geteuid() == 0 ? QStringList{QString()}
                                                : QStringList{QString(), QStringLiteral("(!) User Install Type: false")};
     const Case cases[] = {
         {{QStringLiteral("-help"), QStringLiteral("-silent")}, 0, help},
-        {{}, 1, {QString(), WizardMissingLine}},
-        {{QStringLiteral("-start")}, 1, opening + QStringList{QStringLiteral("(!) Uninstall type: normal"), WizardMissingLine}},
+        {{}, 1, {QString(), NoDisplayLine}},
+        {{QStringLiteral("-start")}, 1, opening + QStringList{QStringLiteral("(!) Uninstall type: normal"), NoDisplayLine}},
         {{QStringLiteral("-silent"), QStringLiteral("-start")},
          0,
          opening + QStringList{QStringLiteral("(!) Uninstall type: silent"), QStringLiteral("(!) Successfully uninstalled!")}},

@@ -125,6 +125,8 @@ TEST_F(VantrelDialogWindow, TheKeyboardAnswersTheDialog)
         {"space on the first button, Yes", {XK_space}, "6"},
         {"tab to No, then space", {XK_Tab, XK_space}, "7"},
         {"tab twice to Cancel, then space", {XK_Tab, XK_Tab, XK_space}, "2"},
+        {"enter on the first button, Yes", {XK_Return}, "6"},
+        {"tab to No, then enter", {XK_Tab, XK_Return}, "7"},
         {"tab three times comes round to Yes", {XK_Tab, XK_Tab, XK_Tab, XK_space}, "6"},
     };
     for (const Case& c : cases) {

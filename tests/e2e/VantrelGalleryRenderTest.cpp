@@ -87,11 +87,43 @@ TEST_F(VantrelGalleryRender, WrongUsageOrAnUnwritableFileMakesNoPicture)
         {"no file name", {QStringLiteral("--render")}, 2},
         {"unknown argument", {QStringLiteral("--render"), Picture(), QStringLiteral("--fast")}, 2},
         {"unwritable file", {QStringLiteral("--render"), FSandbox.filePath(QStringLiteral("missing/gallery.png"))}, 1},
+        {"popup without picture", {QStringLiteral("--popup")}, 2},
     };
     for (const Case& c : cases) {
         const TGalleryRun run = Run(c.Arguments);
         EXPECT_EQ(run.ExitCode, c.ExitCode) << c.What;
         EXPECT_FALSE(run.Err.isEmpty()) << c.What;
         EXPECT_FALSE(QFile::exists(Picture())) << c.What;
+    }
+}
+
+TEST_F(VantrelGalleryRender, DrawsThePopupMenuWithSeeThroughCornersAndTheSecondItemHighlighted)
+{
+    struct Case {
+        QStringList Theme;
+        QColor Background; // the tinted background where no screenshot can be taken
+    };
+    const Case cases[] = {
+        {{}, QColor(0xFF, 0xFF, 0xFF)},
+        {{QStringLiteral("--theme"), QStringLiteral("dark")}, QColor(0x00, 0x00, 0x00)},
+    };
+    const QColor accent(0x32, 0xAA, 0xFF); // the theme manager's accent: the default one made lighter
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Theme.join(u' ').toStdString());
+        QFile::remove(Picture());
+        const TGalleryRun run = Run(QStringList{QStringLiteral("--popup"), QStringLiteral("--render"), Picture()} + c.Theme);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const QImage image(Picture());
+        ASSERT_FALSE(image.isNull());
+        // Seven items of 35 pixels, a separator of one and five pixels above and below.
+        EXPECT_EQ(image.height(), 7 * 35 + 1 + 10);
+        EXPECT_GE(image.width(), 215);
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "the rounded corner is cut out";
+        EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1).alpha(), 0);
+        EXPECT_EQ(image.pixelColor(0, image.height() / 2), accent) << "the accent outline";
+        EXPECT_EQ(image.pixelColor(image.width() / 2, 5 + 35 + 35 + 17), c.Background) << "the third item's row";
+        const QColor highlight = image.pixelColor(15, 5 + 35 + 17);
+        EXPECT_NE(highlight, c.Background) << "the second item is highlighted";
+        EXPECT_EQ(highlight.alpha(), 255);
     }
 }

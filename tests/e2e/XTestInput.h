@@ -32,12 +32,12 @@ public:
         XFlush(FDisplay);
     }
 
-    /// A left click at (x, y) of window.
-    void Click(Window window, int x, int y) const
+    /// A click at (x, y) of window: with the left button unless told (X numbers the right one 3).
+    void Click(Window window, int x, int y, unsigned button = 1) const
     {
         MoveTo(window, x, y);
-        FFakeButton(FDisplay, 1, True, 0);
-        FFakeButton(FDisplay, 1, False, 0);
+        FFakeButton(FDisplay, button, True, 0);
+        FFakeButton(FDisplay, button, False, 0);
         XFlush(FDisplay);
     }
 

@@ -1,5 +1,6 @@
 #include "Vantrel.Dialogs.h"
 
+#include "Vantrel.Button.h"
 #include "EventLoop.h"
 #include "Vantrel.Graphics.h"
 #include "Vantrel.StandardIcons.h"
@@ -7,13 +8,13 @@
 #include "Vantrel.ThemeManager.h"
 
 #include "Bitmap.h"
-#include "Button.h"
 #include "Application.h"
 #include "Exception.h"
 #include "Screen.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,12 +29,12 @@ using Platform::TMsgDlgButtons;
 namespace {
 
 /// The buttons of a running dialog's window, in the order they were added.
-std::vector<Platform::TButton*> DialogButtons(const FXBaseDialog& Dialog)
+std::vector<FXButton*> DialogButtons(const FXBaseDialog& Dialog)
 {
-    std::vector<Platform::TButton*> buttons;
+    std::vector<FXButton*> buttons;
     std::function<void(Platform::TComponent&)> collect = [&](Platform::TComponent& owner) {
         for (Platform::TComponent* component : owner.ComponentList()) {
-            if (auto* button = dynamic_cast<Platform::TButton*>(component))
+            if (auto* button = dynamic_cast<FXButton*>(component))
                 buttons.push_back(button);
             collect(*component);
         }
@@ -41,6 +42,18 @@ std::vector<Platform::TButton*> DialogButtons(const FXBaseDialog& Dialog)
     collect(*Dialog.Form());
     std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->Tag() < b->Tag(); });
     return buttons;
+}
+
+/// Presses the button as a user does: a left click in its middle.
+void Press(FXButton* Button)
+{
+    const QPointF middle(Button->Width() / 2.0, Button->Height() / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, middle, Button->Handle()->mapToGlobal(middle),
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Button->Handle(), &event);
+    }
 }
 
 template <class T>
@@ -301,13 +314,18 @@ TEST(FXModalDialog, AnswersTheModalResultOfThePressedButton)
         int highlighted = -1;
         const Platform::TModalResult result = ExecuteAndAnswer(dialog, [&] {
             const auto buttons = DialogButtons(dialog);
-            for (auto* button : buttons)
-                captions << button->Caption();
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+                captions << buttons[i]->Text();
+                if (buttons[i]->ButtonKind() == FXButtonKind::Accent) {
+                    EXPECT_EQ(highlighted, -1) << "one highlighted button at most";
+                    highlighted = static_cast<int>(i);
+                }
+            }
             if (static_cast<std::size_t>(c.Press) < buttons.size())
-                buttons[static_cast<std::size_t>(c.Press)]->Click();
+                Press(buttons[static_cast<std::size_t>(c.Press)]);
         });
         EXPECT_EQ(captions, c.Captions);
-        (void)highlighted;
+        EXPECT_EQ(highlighted, c.Highlighted);
         EXPECT_EQ(result, c.Result) << c.Captions.join(u',').toStdString();
         EXPECT_EQ(dialog.Form(), nullptr) << "the window goes with the run";
     }
@@ -335,7 +353,7 @@ TEST(FXIconDialog, AnswersTheIndexOfThePressedButtonAndItsTag)
     dialog.AddButton(QStringLiteral("Copy"), QStringLiteral("\uE8C8"), false, 20);
     dialog.AddButton(QStringLiteral("Halt"), QStringLiteral("\uECE4"), false, 30);
     for (const int press : {2, 0, 1}) {
-        const int answer = ExecuteAndAnswer(dialog, [&] { DialogButtons(dialog)[static_cast<std::size_t>(press)]->Click(); });
+        const int answer = ExecuteAndAnswer(dialog, [&] { Press(DialogButtons(dialog)[static_cast<std::size_t>(press)]); });
         EXPECT_EQ(answer, press);
         EXPECT_EQ(dialog.ClickedButtonTag(), (press + 1) * 10);
     }
@@ -403,7 +421,7 @@ TEST(FXDialogs, AFailingRunStillFreesItsWindowAndCanRunAgain)
     dialog.SetParent(&owner);
     dialog.AddButton(QStringLiteral("Close"), QString(), true, 0);
     for (int run = 0; run < 2; ++run) {
-        EXPECT_THROW(ExecuteAndAnswer(dialog, [&] { DialogButtons(dialog).at(0)->Click(); }), Platform::Exception);
+        EXPECT_THROW(ExecuteAndAnswer(dialog, [&] { Press(DialogButtons(dialog).at(0)); }), Platform::Exception);
         EXPECT_EQ(dialog.Form(), nullptr);
         EXPECT_EQ(dialog.ActualParent(), nullptr);
         EXPECT_TRUE(owner.ComponentList().empty()) << "the parent keeps nothing of the run";
@@ -458,10 +476,10 @@ TEST(FXDialogs, TheThemeManagersErrorDisplayIsAnErrorIconDialog)
         const TDialogAnswer answer([&](FXBaseDialog& dialog) {
             const auto buttons = DialogButtons(dialog);
             for (auto* button : buttons)
-                captions << button->Caption();
+                captions << button->Text();
             title = ControlsOf<FXTextBox>(dialog).at(0)->Text();
             icon = ControlsOf<FXStandardIcon>(dialog).at(0)->SelectedIcon();
-            buttons.at(static_cast<std::size_t>(c.Press))->Click();
+            Press(buttons.at(static_cast<std::size_t>(c.Press)));
         });
         ThemeManager->ShowException(Platform::Exception(QStringLiteral("The disk is full")));
         EXPECT_TRUE(answer.Answered());
@@ -484,8 +502,8 @@ TEST(FXDialogs, TheHaltQuestionIsAYesNoDialog)
         const TDialogAnswer answer([&](FXBaseDialog& dialog) {
             const auto buttons = DialogButtons(dialog);
             for (auto* button : buttons)
-                captions << button->Caption();
-            buttons.at(static_cast<std::size_t>(c.Press))->Click();
+                captions << button->Text();
+            Press(buttons.at(static_cast<std::size_t>(c.Press)));
         });
         EXPECT_EQ(ThemeManager->QuestionDialog(nullptr, QStringLiteral("Are you sure?"), QStringLiteral("Halt?")), c.Answer);
         EXPECT_EQ(captions, QStringList({QStringLiteral("Yes"), QStringLiteral("No")}));

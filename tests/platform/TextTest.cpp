@@ -73,13 +73,15 @@ TEST(LowerCase, Utf8PerCharacterPathGivesTheUtf8OfTheUtf16One)
     // (U+023A takes two bytes, its lower case three; the Kelvin sign three, its lower case one).
     const std::u32string pool = U"aZ 09_!?.:'\r\u00C0\u00DF\u00C9\u0102\u00CE\u0218\u021A\u023A\u0130\u0391\u03A3"
                                 U"\u0401\u1E9E\u2126\u212A\u24B6\uFF21\U0001F602\U00010400\U0001E900";
+    constexpr std::size_t AsciiInPool = 12;
     std::mt19937 random(77);
-    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1), length(0, 12);
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1), pickAscii(0, AsciiInPool - 1), length(0, 40);
     std::string out;
     for (int i = 0; i < 20'000; ++i) {
+        // Every other text is long runs of ASCII, which is read eight bytes at a time.
         std::u32string text(length(random), U' ');
         for (char32_t& c : text)
-            c = pool[pick(random)];
+            c = pool[i % 2 ? pick(random) : pickAscii(random)];
         const QString utf16 = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
         const QByteArray utf8 = utf16.toUtf8();
         ASSERT_EQ(Utf16Length(utf8), utf16.size()) << i;

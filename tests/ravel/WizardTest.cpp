@@ -30,7 +30,7 @@ public:
     }
     void SlidePage(std::uint8_t NewPage, std::uint8_t OldPage) override { Slides.push_back({NewPage, OldPage}); }
     bool IsShowing() const override { return Showing; }
-    void Close() override
+    void CloseWindow() override
     {
         ++Closes;
         if (Wizard)
@@ -209,7 +209,7 @@ TEST_F(WizardTest, ClosingDuringTheUninstallStopsAfterTheRunningStepWithCode1)
     FUnit.StartPage = UninstallPage;
     FWizard.FormCreate();
     Tick(1); // step 1 ran
-    FWindow.Close();
+    FWindow.CloseWindow();
     EXPECT_FALSE(FWindow.TimerEnabled);
     EXPECT_TRUE(FUnit.Finished);
     EXPECT_EQ(FUnit.ExitCode, 1);

@@ -1,0 +1,167 @@
+// The gallery's popup menu under a real X server: opened with the right button, navigated with the
+// keys and run. Runs inside xvfb-run; input reaches the program through the server's test extension.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "XTestInput.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// The gallery's interactive tile, the last of five in its bottom row, in window coordinates.
+constexpr int TileX = 20 + 4 * 166 + 75, TileY = 822 + 24;
+constexpr unsigned RightButton = 3;
+
+/// Waits up to twenty seconds for a condition that the program under test makes true.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (condition())
+            return true;
+        QThread::msleep(100);
+    }
+    return condition();
+}
+
+/// The test's own connection to the X server of xvfb-run: finds every shown window of a title and
+/// gives input as the user's mouse and keyboard would.
+class TXServer {
+public:
+    TXServer() : FDisplay(XOpenDisplay(nullptr), XCloseDisplay), FInput(FDisplay.get()) {}
+
+    bool Ready() const { return FInput.Ready(); }
+
+    /// The viewable top-level windows of that title.
+    std::vector<Window> Find(const char* title) const
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::vector<Window> found;
+        if (!XQueryTree(FDisplay.get(), DefaultRootWindow(FDisplay.get()), &root, &parent, &children, &count))
+            return found;
+        for (unsigned i = 0; i < count; ++i) {
+            char* name = nullptr;
+            XWindowAttributes attributes;
+            if (XFetchName(FDisplay.get(), children[i], &name) && name) {
+                if (QByteArray(name) == title && XGetWindowAttributes(FDisplay.get(), children[i], &attributes)
+                    && attributes.map_state == IsViewable)
+                    found.push_back(children[i]);
+                XFree(name);
+            }
+        }
+        XFree(children);
+        return found;
+    }
+
+    void RightClick(Window window, int x, int y) const { FInput.Click(window, x, y, RightButton); }
+
+    void Key(KeySym symbol) const
+    {
+        FInput.Key(symbol);
+        // One key at a time: the menu handles each before the next arrives.
+        QThread::msleep(150);
+    }
+
+private:
+    std::unique_ptr<Display, int (*)(Display*)> FDisplay;
+    TXTestInput FInput;
+};
+
+/// The gallery started in a sandboxed home on the test's X server.
+class VantrelPopupWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FSandbox.isValid());
+        ASSERT_TRUE(FServer.Ready()) << "needs an X server with the test extension (run under xvfb-run)";
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "QOR_REGISTRY_DIR", "TMPDIR"})
+            environment.insert(QString::fromLatin1(name), FSandbox.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        FProcess.setProcessEnvironment(environment);
+        FProcess.start(QStringLiteral(GALLERY_PROGRAM), QStringList());
+        ASSERT_TRUE(FProcess.waitForStarted());
+        ASSERT_TRUE(WaitFor([&] { return !FServer.Find("Vantrel gallery").empty(); })) << "the gallery shows";
+        // The window has settled once it painted; input before that may land nowhere.
+        QThread::msleep(500);
+    }
+
+    void TearDown() override
+    {
+        FProcess.terminate();
+        if (!FProcess.waitForFinished(10'000))
+            FProcess.kill();
+        FProcess.waitForFinished();
+    }
+
+    /// Right-clicks the interactive tile and waits for the menu.
+    void OpenMenu()
+    {
+        const std::vector<Window> gallery = FServer.Find("Vantrel gallery");
+        ASSERT_FALSE(gallery.empty());
+        FServer.RightClick(gallery.front(), TileX, TileY);
+        ASSERT_TRUE(WaitFor([&] { return FServer.Find("Popup Menu").size() == 1; })) << "the menu opens";
+        QThread::msleep(300);
+    }
+
+    /// Waits for the line the gallery prints for an item that ran.
+    bool Printed(const QByteArray& line)
+    {
+        return WaitFor([&] {
+            FProcess.waitForReadyRead(50);
+            FOutput += FProcess.readAllStandardOutput();
+            return FOutput.contains(line + '\n');
+        });
+    }
+
+    QTemporaryDir FSandbox;
+    TXServer FServer;
+    QProcess FProcess;
+    QByteArray FOutput;
+};
+
+} // namespace
+
+TEST_F(VantrelPopupWindowTest, ARightClickOpensTheMenuAndTheKeysRunItsSecondItem)
+{
+    OpenMenu();
+    FServer.Key(XK_Down);
+    FServer.Key(XK_Return);
+    EXPECT_TRUE(Printed("popup item: Copy")) << FOutput.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return FServer.Find("Popup Menu").empty(); })) << "running the item closes the menu";
+}
+
+TEST_F(VantrelPopupWindowTest, TheKeysOpenASubmenuAndRunOneOfItsItems)
+{
+    OpenMenu();
+    // Down over the check item and the separator to the radio items, then to "Recent".
+    for (int i = 0; i < 5; ++i)
+        FServer.Key(XK_Down);
+    FServer.Key(XK_Right);
+    ASSERT_TRUE(WaitFor([&] { return FServer.Find("Popup Menu").size() == 2; })) << "the submenu opens";
+    QThread::msleep(300);
+    FServer.Key(XK_Down);
+    FServer.Key(XK_Return);
+    EXPECT_TRUE(Printed("popup item: Chat with Ben")) << FOutput.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return FServer.Find("Popup Menu").empty(); })) << "the whole chain closes";
+}
+
+TEST_F(VantrelPopupWindowTest, EscapeClosesTheMenuWithoutRunningAnything)
+{
+    OpenMenu();
+    FServer.Key(XK_Escape);
+    EXPECT_TRUE(WaitFor([&] { return FServer.Find("Popup Menu").empty(); }));
+    FProcess.waitForReadyRead(500);
+    FOutput += FProcess.readAllStandardOutput();
+    EXPECT_FALSE(FOutput.contains("popup item")) << FOutput.toStdString();
+}
