@@ -85,11 +85,17 @@ public:
     }
 
     void Click(Window window, int x, int y) const { FInput.Click(window, x, y); }
-    /// Gives the window the keyboard (without a window manager nobody does), then presses key.
-    void Press(Window window, KeySym key) const
+    void MoveTo(Window window, int x, int y) const { FInput.MoveTo(window, x, y); }
+    /// Gives the window the keyboard, as a window manager would.
+    void Focus(Window window) const
     {
         XSetInputFocus(FDisplay.get(), window, RevertToParent, CurrentTime);
         XSync(FDisplay.get(), False);
+    }
+    /// Gives the window the keyboard, then presses key.
+    void Press(Window window, KeySym key) const
+    {
+        Focus(window);
         FInput.Key(key);
     }
 
