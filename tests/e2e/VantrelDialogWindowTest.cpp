@@ -8,9 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-#include <dlfcn.h>
+#include "XServer.h"
 
 #include <functional>
 #include <memory>
@@ -32,62 +30,11 @@ bool WaitFor(const std::function<bool()>& condition)
     return condition();
 }
 
-/// The test's own connection to the X server of xvfb-run: finds windows by name, gives them the
-/// focus and types with the server's test extension.
-class TXServer {
-public:
-    TXServer() : FDisplay(XOpenDisplay(nullptr), XCloseDisplay)
-    {
-        if (void* library = dlopen("libXtst.so.6", RTLD_NOW))
-            FFakeKey = reinterpret_cast<FakeKey>(dlsym(library, "XTestFakeKeyEvent"));
-    }
-
-    bool Ready() const { return FDisplay && FFakeKey; }
-
-    /// The viewable top-level window of that title.
-    std::optional<Window> Find(const char* title) const
-    {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        std::optional<Window> found;
-        if (!XQueryTree(FDisplay.get(), DefaultRootWindow(FDisplay.get()), &root, &parent, &children, &count))
-            return found;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            char* name = nullptr;
-            XWindowAttributes attributes;
-            if (XFetchName(FDisplay.get(), children[i], &name) && name) {
-                if (QByteArray(name) == title && XGetWindowAttributes(FDisplay.get(), children[i], &attributes)
-                    && attributes.map_state == IsViewable)
-                    found = children[i];
-                XFree(name);
-            }
-        }
-        XFree(children);
-        return found;
-    }
-
-    /// Without a window manager nobody hands out the focus: the test gives it to the window.
-    void Focus(Window window) const
-    {
-        XSetInputFocus(FDisplay.get(), window, RevertToParent, CurrentTime);
-        XSync(FDisplay.get(), False);
-    }
-
-    void Press(KeySym key) const
-    {
-        const KeyCode code = XKeysymToKeycode(FDisplay.get(), key);
-        FFakeKey(FDisplay.get(), code, True, 0);
-        FFakeKey(FDisplay.get(), code, False, 0);
-        XSync(FDisplay.get(), False);
-        QThread::msleep(150);
-    }
-
-private:
-    using FakeKey = int (*)(Display*, unsigned, Bool, unsigned long);
-
-    std::unique_ptr<Display, int (*)(Display*)> FDisplay;
-    FakeKey FFakeKey = nullptr;
+/// A key, pressed alone or with Shift held.
+struct TKey {
+    TKey(KeySym AKey, bool AShift = false) : Key(AKey), Shift(AShift) {}
+    KeySym Key;
+    bool Shift;
 };
 
 class VantrelDialogWindow : public ::testing::Test {
@@ -118,7 +65,7 @@ TEST_F(VantrelDialogWindow, TheKeyboardAnswersTheDialog)
 {
     struct Case {
         const char* What;
-        std::vector<KeySym> Keys;
+        std::vector<TKey> Keys;
         QByteArray Answer; // the modal result the program prints
     };
     const Case cases[] = {
@@ -128,6 +75,7 @@ TEST_F(VantrelDialogWindow, TheKeyboardAnswersTheDialog)
         {"enter on the first button, Yes", {XK_Return}, "6"},
         {"tab to No, then enter", {XK_Tab, XK_Return}, "7"},
         {"tab three times comes round to Yes", {XK_Tab, XK_Tab, XK_Tab, XK_space}, "6"},
+        {"shift-tab goes back round to Cancel", {{XK_Tab, true}, XK_space}, "2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -146,8 +94,13 @@ TEST_F(VantrelDialogWindow, TheKeyboardAnswersTheDialog)
         }
         QThread::msleep(300);
         FServer.Focus(*window);
-        for (const KeySym key : c.Keys)
-            FServer.Press(key);
+        for (const TKey& key : c.Keys) {
+            if (key.Shift)
+                FServer.Key(key.Key, {XK_Shift_L});
+            else
+                FServer.Key(key.Key);
+            QThread::msleep(150);
+        }
         if (!program.waitForFinished(ExitTimeout)) {
             program.kill();
             program.waitForFinished();

@@ -86,13 +86,16 @@ public:
 
     void Click(Window window, int x, int y) const { FInput.Click(window, x, y); }
     void MoveTo(Window window, int x, int y) const { FInput.MoveTo(window, x, y); }
-    /// Gives the window the keyboard, as a window manager would.
+    void Key(KeySym key, std::initializer_list<KeySym> modifiers = {}) const { FInput.Key(key, modifiers); }
+
+    /// Gives the window the keyboard, as a window manager would when it is raised.
     void Focus(Window window) const
     {
         XSetInputFocus(FDisplay.get(), window, RevertToParent, CurrentTime);
         XSync(FDisplay.get(), False);
     }
-    /// Gives the window the keyboard, then presses key.
+
+    /// Gives the window the keyboard (without a window manager nobody does), then presses key.
     void Press(Window window, KeySym key) const
     {
         Focus(window);
