@@ -744,7 +744,10 @@ bool TWinControl::HandleWidgetEvent(QEvent* event)
             break;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
-            DispatchMouse(event);
+            // The widget sees its events before Qt's own test for a disabled widget: a disabled
+            // control (or one inside a disabled parent) takes no mouse input at all.
+            if (FHandle->isEnabled())
+                DispatchMouse(event);
             handled = !NativeWidget();
             break;
         case QEvent::Enter:

@@ -131,3 +131,34 @@ TEST_F(VantrelGalleryRender, DrawsThePopupMenuWithSeeThroughCornersAndTheSecondI
         EXPECT_EQ(highlight.alpha(), 255);
     }
 }
+
+TEST_F(VantrelGalleryRender, DrawsTheSampleDialogInTheThemesContentColour)
+{
+    struct Case {
+        const char* Theme;
+        QColor Content;
+        QColor ButtonStrip;
+    };
+    const Case cases[] = {
+        {"light", QColor(0xFB, 0xFB, 0xFB), QColor(0xF3, 0xF3, 0xF3)},
+        {"dark", QColor(0x2B, 0x2B, 0x2B), QColor(0x20, 0x20, 0x20)},
+    };
+    const QColor accent(0x32, 0xAA, 0xFF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Theme);
+        QFile::remove(Picture());
+        const TGalleryRun run = Run({QStringLiteral("--render"), Picture(), QStringLiteral("--dialog"),
+                                     QStringLiteral("--theme"), QString::fromLatin1(c.Theme)});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const QImage image(Picture());
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), 400 + 2 * 20) << "the least content width and its padding";
+        EXPECT_EQ(image.pixelColor(5, 60), c.Content) << "left of the title";
+        // The row of buttons, right to left: Yes, No, Cancel, each 110 wide with 10 between.
+        const int row = image.height() - 10 - 35 / 2;
+        EXPECT_EQ(image.pixelColor(5, image.height() - 5), c.ButtonStrip);
+        EXPECT_EQ(image.pixelColor(440 - 10 - 100, row), accent) << "Yes, the highlighted button";
+        EXPECT_NE(image.pixelColor(440 - 2 * 120 - 100, row), accent) << "No";
+        EXPECT_NE(image.pixelColor(440 - 3 * 120 - 100, row), accent) << "Cancel";
+    }
+}
