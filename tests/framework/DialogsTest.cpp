@@ -433,26 +433,30 @@ TEST(FXDialogs, WithoutAParentTheActiveFormOrTheMainFormIsTaken)
     Platform::TForm active(nullptr);
     active.SetBounds(100, 100, 300, 200);
     active.Show();
-    ProcessUntil([&] { return active.Active(); });
+    ASSERT_TRUE(ProcessUntil([&] { return active.Active(); }));
 
     struct Case {
         FXDialogFlags Flags;
         Platform::TForm* Parent;
     };
     const Case cases[] = {
-        {{FXDialogFlag::GetParentActive}, active.Active() ? &active : nullptr},
-        {{}, nullptr},
-        {{FXDialogFlag::GetParentMain}, Platform::Application->MainForm()},
+        {{FXDialogFlag::ParentCenter, FXDialogFlag::GetParentActive}, &active},
+        {{FXDialogFlag::ParentCenter}, nullptr},
+        {{FXDialogFlag::ParentCenter, FXDialogFlag::GetParentMain}, Platform::Application->MainForm()},
     };
     for (const Case& c : cases) {
         FXModalDialog dialog;
         dialog.SetFlags(c.Flags);
         Platform::TForm* parent = nullptr;
+        Platform::TPosition position = Platform::TPosition::poDefault;
         ExecuteAndAnswer(dialog, [&] {
             parent = dialog.ActualParent();
+            position = dialog.Form()->Position();
             dialog.Form()->Close();
         });
         EXPECT_EQ(parent, c.Parent);
+        // Centred over the parent, or on the screen without one.
+        EXPECT_EQ(position, parent ? Platform::TPosition::poDesigned : Platform::TPosition::poScreenCenter);
     }
 }
 
