@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int ExitTimeout = 60'000;
+/// The height of the gallery window's own title bar.
+constexpr int TitleBarHeight = 32;
 
 struct TGalleryRun {
     int ExitCode = -1;
@@ -66,11 +68,13 @@ TEST_F(VantrelGalleryRender, PaintsTheWindowInTheThemesFormBackground)
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         const QImage image(Picture());
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), QSize(1280, 900));
-        for (const QPoint point : {QPoint(2, 2), QPoint(1277, 897), QPoint(600, 100), QPoint(10, 890)})
-            EXPECT_EQ(image.pixelColor(point), c.Background) << point.x() << "," << point.y();
-        EXPECT_EQ(image.pixelColor(230, 97), accent) << "the first colour set's accent swatch";
-        EXPECT_EQ(image.pixelColor(25, 845), c.Control) << "the fully opaque sample control";
+        // The window's own title bar sits above the 1480 x 900 samples, in the window's colour.
+        EXPECT_EQ(image.size(), QSize(1480, 900 + TitleBarHeight));
+        for (const QPoint point : {QPoint(2, 2), QPoint(600, 2), QPoint(1277, 897), QPoint(600, 100), QPoint(10, 890)})
+            EXPECT_EQ(image.pixelColor(point + QPoint(0, TitleBarHeight)), c.Background) << point.x() << "," << point.y();
+        EXPECT_EQ(image.pixelColor(600, 2), c.Background) << "the title bar";
+        EXPECT_EQ(image.pixelColor(230, 97 + TitleBarHeight), accent) << "the first colour set's accent swatch";
+        EXPECT_EQ(image.pixelColor(25, 845 + TitleBarHeight), c.Control) << "the fully opaque sample control";
     }
 }
 
