@@ -5,9 +5,11 @@
 #include "Vantrel.Controls.h"
 #include "Vantrel.ThemeManager.h"
 #include "Vantrel.TitlebarPanel.h"
+#include "Vantrel.ToolTip.h"
 #include "Vantrel.Utilities.h"
 
 #include "ExceptionHandling.h"
+#include "HintWindow.h"
 
 #include <QEvent>
 
@@ -46,6 +48,14 @@ void WithDrawingLocked(Platform::TWinControl& control, F work)
 }
 
 } // namespace
+
+void InstallHintWindowClass(bool DarkTheme)
+{
+    if (DarkTheme)
+        Platform::SetHintWindowClass([] { return std::make_unique<FXDarkTooltip>(nullptr); });
+    else
+        Platform::SetHintWindowClass([] { return std::make_unique<FXLightTooltip>(nullptr); });
+}
 
 // ---- FXForm
 
@@ -99,6 +109,9 @@ void FXForm::InitializeForm()
         }
         if (!CustomTitleBar().Control())
             CustomTitleBar().SetControl(TTlCtrl);
+        // The bar wears the form's colours from the start, also when drawn before the first showing.
+        CustomTitleBar().SetSystemColors(false);
+        CustomTitleBar().SetSystemButtons(false);
     } else {
         FTitlebarInitialized = true;
     }
@@ -204,6 +217,7 @@ void FXForm::UpdateTheme(bool UpdateChildren)
 {
     ResolveDrawColors();
     const TColor previous = FDestColor;
+    InstallHintWindowClass(ThemeManager->DarkTheme());
     FDestColor = FDrawColors->BackGround();
     if (Showing() && FAllowThemeChangeAnim) {
         // Each step shows at once; the fade runs to its end here, on this thread.

@@ -23,6 +23,9 @@ constexpr std::uint32_t FXFormMovedMessage = 1537;
 /// Sent down a form's control tree after the window was resized.
 constexpr std::uint32_t FXFormResizedMessage = 1538;
 
+/// Shows the application's hints in the framework's tooltip of the dark or light theme.
+void InstallHintWindowClass(bool DarkTheme);
+
 /// The base of every framework window. Its colours follow the theme manager (or CustomColors), and
 /// each theme update reaches every framework component the form owns, optionally with a short colour
 /// fade. The window has its own title bar, coloured like the form, with a title bar panel (the first

@@ -17,8 +17,9 @@
 
 namespace {
 
-/// The gallery's interactive tile, the last of five in its bottom row, in window coordinates.
-constexpr int TileX = 20 + 4 * 166 + 75, TileY = 822 + 24;
+/// The gallery's interactive tile, the last of five in its bottom row, in window coordinates (below
+/// the window's 32-pixel title bar).
+constexpr int TileX = 20 + 4 * 166 + 75, TileY = 32 + 822 + 24;
 constexpr unsigned RightButton = 3;
 
 /// Waits up to twenty seconds for a condition that the program under test makes true.

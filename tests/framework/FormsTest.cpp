@@ -1,10 +1,12 @@
 #include "Vantrel.Forms.h"
 
 #include "EventLoop.h"
+#include "HintWindow.h"
 #include "Render.h"
 #include "Vantrel.Controls.h"
 #include "Vantrel.ThemeManager.h"
 #include "Vantrel.TitlebarPanel.h"
+#include "Vantrel.ToolTip.h"
 #include "Vantrel.Utilities.h"
 
 #include <QTimer>
@@ -346,4 +348,19 @@ TEST_F(FormTest, MovingAShownDialogDragsItsParentAlong)
     dialog.Hide();
     dialog.SetBounds(0, 0, 200, 100);
     EXPECT_EQ(parent.BoundsRect(), Bounds(150, 70, 600, 400)) << "a hidden dialog drags nothing";
+}
+
+TEST_F(FormTest, HintsShowInTheTooltipOfTheFormsTheme)
+{
+    for (const bool dark : {false, true}) {
+        SetTheme(dark);
+        FXForm form(nullptr);
+        ASSERT_TRUE(Platform::ShowHintWindow(QPoint(40, 40), QStringLiteral("Removes the program")));
+        Platform::THintWindow* shown = Platform::CurrentHintWindow();
+        EXPECT_EQ(dynamic_cast<FXDarkTooltip*>(shown) != nullptr, dark);
+        EXPECT_EQ(dynamic_cast<FXLightTooltip*>(shown) != nullptr, !dark);
+        EXPECT_TRUE(dynamic_cast<FXCustomTooltip*>(shown)->Visible());
+        Platform::HideHintWindow();
+    }
+    Platform::SetHintWindowClass(nullptr);
 }
