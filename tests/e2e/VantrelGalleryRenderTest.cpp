@@ -66,8 +66,8 @@ TEST_F(VantrelGalleryRender, PaintsTheWindowInTheThemesFormBackground)
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         const QImage image(Picture());
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), QSize(1280, 900));
-        for (const QPoint point : {QPoint(2, 2), QPoint(1277, 897), QPoint(600, 100), QPoint(10, 890)})
+        EXPECT_EQ(image.size(), QSize(1480, 900));
+        for (const QPoint point : {QPoint(2, 2), QPoint(1477, 897), QPoint(600, 100), QPoint(10, 890)})
             EXPECT_EQ(image.pixelColor(point), c.Background) << point.x() << "," << point.y();
         EXPECT_EQ(image.pixelColor(230, 97), accent) << "the first colour set's accent swatch";
         EXPECT_EQ(image.pixelColor(25, 845), c.Control) << "the fully opaque sample control";
