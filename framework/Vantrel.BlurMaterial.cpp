@@ -3,6 +3,7 @@
 #include "DesktopWallpaper.h"
 #include "ScreenCapture.h"
 #include "Vantrel.BlurFunctions.h"
+#include "Vantrel.Forms.h"
 #include "Vantrel.GDI.h"
 #include "Vantrel.Graphics.h"
 #include "Vantrel.ThemeManager.h"
@@ -24,8 +25,6 @@ using Platform::TPropertyList;
 
 namespace {
 
-/// The notice a framework form sends down its control tree after it moved.
-constexpr std::uint32_t FormMovedMessage = FXMessageFirst + 1;
 /// The refresh timer was designed for 1 ms, which the original platform paces at its ~15 ms tick.
 constexpr unsigned TickMs = 15;
 constexpr std::chrono::seconds ScreenshotLifetime{1};
@@ -315,10 +314,18 @@ void FXBlurMaterial::PaintDesktopPart(const TBitmap& Image)
 
 // ---- messages
 
+void FXBlurMaterial::HandleCreated()
+{
+    FXWindowsControl::HandleCreated();
+    // The first look at the desktop: a move notice comes only once the form moves.
+    if (FRefreshMode != FXGlassRefreshMode::Manual && IsReady())
+        SyncroniseImage();
+}
+
 void FXBlurMaterial::WndProc(Platform::TMessage& Message)
 {
     FXWindowsControl::WndProc(Message);
-    if (Message.Msg == FormMovedMessage && FRefreshMode == FXGlassRefreshMode::Automatic && IsReady())
+    if (Message.Msg == FXFormMovedMessage && FRefreshMode == FXGlassRefreshMode::Automatic && IsReady())
         SyncroniseImage();
 }
 

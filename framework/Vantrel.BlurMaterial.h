@@ -84,6 +84,7 @@ public:
 protected:
     void PaintBuffer() override;
     void UpdateColors() override;
+    void HandleCreated() override;
     void InteractionStateChanged(FXControlState) override {}
 
 private:

@@ -32,6 +32,7 @@ constexpr int TextToWidthRatio = 3;
 constexpr int TitleGap = 8;
 constexpr int BodyGap = 25;
 constexpr int IconGap = 10;
+constexpr int TitleBarHeight = 35;
 /// A dynamic button's caption room, without and with a glyph.
 constexpr int CaptionRoom = 20;
 constexpr int GlyphCaptionRoom = 25;
@@ -149,21 +150,22 @@ bool AskQuestion(TForm* Parent, const QString& Title, const QString& Text)
 
 // ---- FXDialogComponentForm
 
-FXDialogComponentForm::FXDialogComponentForm(FXBaseDialog& ADialog, TForm* AOwner)
-    : TForm(AOwner), FDialog(ADialog)
+FXDialogComponentForm::FXDialogComponentForm(FXBaseDialog& ADialog, TForm* AParentForm)
+    : FXDialogForm(nullptr), FDialog(ADialog)
 {
+    SetParentForm(AParentForm);
 }
 
 void FXDialogComponentForm::DoShow()
 {
-    TForm::DoShow();
+    FXDialogForm::DoShow();
     if (FFirstFocus && FFirstFocus->CanFocus())
         SetActiveControl(FFirstFocus);
 }
 
 void FXDialogComponentForm::MouseDown(Platform::TMouseButton Button, Platform::TShiftState Shift, int X, int Y)
 {
-    TForm::MouseDown(Button, Shift, X, Y);
+    FXDialogForm::MouseDown(Button, Shift, X, Y);
     StartSystemMove();
 }
 
@@ -222,17 +224,25 @@ void FXBaseDialog::BuildForm()
     // Text boxes measure their text once they are on a window.
     form.HandleNeeded();
     form.SetCaption(FFormCaption);
+    form.SetBackgroundColor(FXBackgroundColor::Content);
+    Platform::TTitleBar& titleBar = form.CustomTitleBar();
+    titleBar.SetShowIcon(FTitlebarIcon);
+    titleBar.SetSystemHeight(false);
+    titleBar.SetHeight(TitleBarHeight);
+    form.SetBorderIcons(FTitlebarClose ? Platform::TBorderIcons{Platform::TBorderIcon::biSystemMenu}
+                                       : Platform::TBorderIcons{});
     form.SetBorderStyle(Platform::TFormBorderStyle::bsSingle);
+    form.SetAutoMoveParent(FFlags.Contains(FXDialogFlag::MoveParent));
+    form.SetAutoSmoke(FFlags.Contains(FXDialogFlag::ParentSmoke));
+    form.SetAutoCenter(FFlags.Contains(FXDialogFlag::ParentCenter));
     if (!FFlags.Contains(FXDialogFlag::ParentCenter) && FFlags.Contains(FXDialogFlag::ScreenCenter))
         form.SetPosition(Platform::TPosition::poScreenCenter);
-    if (FActualParent && FFlags.Contains(FXDialogFlag::ParentCenter))
-        form.SetPosition(Platform::TPosition::poOwnerFormCenter);
 
-    const int titleBar = 0;
+    const int titleBarHeight = form.GetTitlebarHeight();
     FActualClient = GetContentBounds();
-    form.SetClientHeight(FActualClient.Height() + 2 * FActualClient.Top + titleBar);
+    form.SetClientHeight(FActualClient.Height() + 2 * FActualClient.Top + titleBarHeight);
     form.SetClientWidth(FActualClient.Width() + 2 * FActualClient.Left);
-    FActualContents = FActualClient.Offset((form.Width() - form.ClientWidth()) / 2, titleBar);
+    FActualContents = FActualClient.Offset((form.Width() - form.ClientWidth()) / 2, titleBarHeight);
     FUnusedContents = FActualContents;
 }
 
@@ -323,6 +333,8 @@ void FXButtonedDialog::BuildForm()
     auto* strip = new FXPanel(&form);
     strip->SetBackgroundColor(FXBackgroundColor::Background);
     strip->SetParent(&form);
+    // A new panel shows its parent's colour until it is given the theme's.
+    strip->UpdateTheme(false);
     strip->SetAlign(Platform::TAlign::alBottom);
     strip->SetHeight(FButtonHeight + 2 * FButtonSpacing);
     strip->Padding().SetBounds(FButtonSpacing, FButtonSpacing, 0, FButtonSpacing);

@@ -5,6 +5,7 @@
 #include "Graphics.h"
 #include "Rect.h"
 #include "SetOf.h"
+#include "Vantrel.Forms.h"
 #include "Vantrel.ThemeManager.h"
 #include "Vantrel.Types.h"
 
@@ -58,10 +59,11 @@ int ShowErrorDialog(const QString& Title, const QString& Text, const std::vector
 bool AskQuestion(Platform::TForm* Parent, const QString& Title, const QString& Text);
 
 /// The window a dialog builds for one run. A press anywhere on its free area drags the window.
-class FXDialogComponentForm : public Platform::TForm {
+class FXDialogComponentForm : public FXDialogForm {
 public:
-    /// A window for ADialog, owned by AOwner (the dialog's parent form, or none).
-    FXDialogComponentForm(FXBaseDialog& ADialog, Platform::TForm* AOwner);
+    /// A window for ADialog over AParentForm (none: on its own). The dialog owns the window, so
+    /// the parent form going away cannot free it under the running dialog.
+    FXDialogComponentForm(FXBaseDialog& ADialog, Platform::TForm* AParentForm);
 
     QString ClassName() const override { return QStringLiteral("FXDialogComponentForm"); }
     FXBaseDialog& Dialog() const { return FDialog; }

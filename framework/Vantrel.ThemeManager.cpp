@@ -315,4 +315,26 @@ TColor GetColorByKind(const FXPersistentColor& Set, int Kind)
     return 0;
 }
 
+void ApplyTitleBarColors(Platform::TForm& Form, TColor Back, TColor Fore)
+{
+    constexpr int LightThreshold = 100;
+    constexpr int Shift = 30;
+    const int pressed = ColorLightness(Back) >= LightThreshold ? -Shift : Shift;
+    const int faded = ColorLightness(Fore) >= LightThreshold ? -Shift : Shift;
+    const int hover = faded / 2;
+    Platform::TTitleBar& bar = Form.CustomTitleBar();
+    bar.SetBackgroundColor(Back);
+    bar.SetInactiveBackgroundColor(Back);
+    bar.SetButtonBackgroundColor(Back);
+    bar.SetButtonInactiveBackgroundColor(Back);
+    bar.SetButtonHoverBackgroundColor(ShiftColor(Back, hover));
+    bar.SetButtonPressedBackgroundColor(ShiftColor(Back, pressed));
+    bar.SetForegroundColor(Fore);
+    bar.SetButtonForegroundColor(Fore);
+    bar.SetButtonHoverForegroundColor(ShiftColor(Fore, hover));
+    bar.SetInactiveForegroundColor(ShiftColor(Fore, faded));
+    bar.SetButtonInactiveForegroundColor(ShiftColor(Fore, faded));
+    bar.SetButtonPressedForegroundColor(ShiftColor(Fore, faded));
+}
+
 } // namespace Vantrel

@@ -149,4 +149,8 @@ extern FXThemeManager* ThemeManager;
 /// Colour sets give their colour for the theme manager's theme; kind 3 only the complete classes have.
 TColor GetColorByKind(const FXPersistentColor& Set, int Kind);
 
+/// Colours Form's own title bar (bar, caption buttons, inactive state) from a background and a
+/// foreground: hovered and pressed buttons and the inactive texts are shifted toward the middle.
+void ApplyTitleBarColors(Platform::TForm& Form, TColor Back, TColor Fore);
+
 } // namespace Vantrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CustomControl.h"
+#include "HintWindow.h"
 
 /// The framework's hint windows: a rounded outline around word-wrapped text, in the light or dark
 /// tooltip colours of the theme manager.
@@ -11,8 +12,9 @@ inline constexpr int TooltipHorizontalPadding = 7;
 inline constexpr int TooltipVerticalPadding = 5;
 
 /// A borderless top-level hint window. CalcHintRect gives the size a hint needs; ActivateHint shows
-/// one at a place on the screen.
-class FXCustomTooltip : public Platform::TCustomControl {
+/// one at a place on the screen. Framework forms install the light or dark one as the application's
+/// hint window class.
+class FXCustomTooltip : public Platform::TCustomControl, public Platform::THintWindow {
 public:
     explicit FXCustomTooltip(Platform::TComponent* AOwner);
 
@@ -29,10 +31,10 @@ public:
     void SetBackColor(Platform::TColor Value);
 
     /// The rectangle at (0, 0) that shows AHint wrapped at MaxWidth inside the outline and padding.
-    Platform::TRect CalcHintRect(int MaxWidth, const QString& AHint);
+    Platform::TRect CalcHintRect(int MaxWidth, const QString& AHint) override;
     /// Shows AHint in Rect (screen coordinates).
-    void ActivateHint(const Platform::TRect& Rect, const QString& AHint);
-    void ReleaseHint() { Hide(); }
+    void ActivateHint(const Platform::TRect& Rect, const QString& AHint) override;
+    void ReleaseHint() override { Hide(); }
 
 protected:
     void CreateWnd() override;

@@ -94,15 +94,23 @@ constexpr bool IsWordCharacter(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c > 0x7F;
 }
 
-constexpr char16_t CodeUnit(QChar c)
+constexpr bool IsWordUnit(QChar c)
 {
-    return c.unicode();
+    return IsWordCharacter(c.unicode());
 }
-/// A UTF-8 byte: every byte of a character above U+007F is above 0x7F, so UTF-8 splits into
-/// the same words as UTF-16.
-constexpr char16_t CodeUnit(char c)
+
+/// Word bytes of UTF-8: every byte of a character above U+007F is above 0x7F, so UTF-8 splits
+/// into the same words as UTF-16.
+inline constexpr std::array<bool, 256> WordBytes = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte)
+        table[byte] = IsWordCharacter(static_cast<char16_t>(byte));
+    return table;
+}();
+
+constexpr bool IsWordUnit(char c)
 {
-    return static_cast<unsigned char>(c);
+    return WordBytes[static_cast<unsigned char>(c)];
 }
 
 /// Calls visit(word) for every word of text (QStringView or QByteArrayView), in order, as it
@@ -112,7 +120,7 @@ void ForEachWord(View text, Visit&& visit)
 {
     qsizetype start = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (IsWordCharacter(CodeUnit(text[i]))) {
+        if (IsWordUnit(text[i])) {
             if (start < 0)
                 start = i;
         } else if (start >= 0) {

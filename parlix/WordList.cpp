@@ -3,6 +3,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Parlix {
 
@@ -12,11 +13,15 @@ constexpr std::size_t InitialSlots = 1024;
 
 std::uint64_t HashOf(std::string_view word)
 {
-    // FNV-1a over the bytes: short words, no seed needed (the index is never exposed).
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : word) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
+    // Eight bytes at a time, each chunk mixed in by a multiplication: words are short, no seed
+    // is needed (the index is never exposed).
+    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t hash = word.size();
+    for (std::size_t at = 0; at < word.size(); at += 8) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, word.data() + at, std::min<std::size_t>(8, word.size() - at));
+        hash = (hash ^ chunk) * Multiplier;
+        hash ^= hash >> 32;
     }
     return hash ^ (hash >> 29);
 }

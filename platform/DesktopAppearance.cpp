@@ -6,9 +6,6 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QObject>
 #include <QUuid>
@@ -138,16 +135,8 @@ private:
 
     void Read(const QString& key)
     {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(PortalService, PortalPath, SettingsInterface, QStringLiteral("Read"));
-        call << AppearanceNamespace << key;
-        auto* watcher = new QDBusPendingCallWatcher(FBus.asyncCall(call), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher* done) {
-            const QDBusPendingReply<QDBusVariant> reply = *done;
-            if (!reply.isError())
-                Apply(AppearanceNamespace, key, reply.value().variant());
-            done->deleteLater();
-        });
+        DesktopPortal::ReadSetting(FBus, AppearanceNamespace, key, this,
+                                   [this, key](const QVariant& value) { Apply(AppearanceNamespace, key, value); });
     }
 
     void Apply(const QString& Namespace, const QString& Key, const QVariant& Value)

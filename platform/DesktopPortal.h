@@ -4,6 +4,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
+class QObject;
+
 /// What the desktop's settings portal is reached by.
 namespace Platform::DesktopPortal {
 
@@ -18,5 +22,10 @@ QDBusConnection SessionBusIfRunning();
 
 /// A setting's value without the variants the portal may wrap it in.
 QVariant Unwrapped(QVariant Value);
+
+/// Asks the portal on Bus for one setting. Done gets its value through Receiver's event loop; an
+/// error answer (no portal, no such setting) calls nothing. Nothing arrives once Receiver is gone.
+void ReadSetting(const QDBusConnection& Bus, const QString& Namespace, const QString& Key, QObject* Receiver,
+                 std::function<void(const QVariant& Value)> Done);
 
 } // namespace Platform::DesktopPortal

@@ -3,9 +3,6 @@
 #include "DesktopPortal.h"
 
 #include <QCoreApplication>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QDir>
 #include <QObject>
@@ -51,16 +48,7 @@ private slots:
 private:
     void Read(const QString& key)
     {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(Service, Path, SettingsInterface, QStringLiteral("Read"));
-        call << BackgroundNamespace << key;
-        auto* watcher = new QDBusPendingCallWatcher(FBus.asyncCall(call), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher* done) {
-            const QDBusPendingReply<QDBusVariant> reply = *done;
-            if (!reply.isError())
-                Store(key, reply.value().variant());
-            done->deleteLater();
-        });
+        ReadSetting(FBus, BackgroundNamespace, key, this, [this, key](const QVariant& value) { Store(key, value); });
     }
 
     void Store(const QString& key, const QVariant& value)

@@ -14,6 +14,8 @@ void WriteValue(QDataStream& Stream, const TPropertyInfo& Info, const QVariant& 
 
 void WriteList(QDataStream& Stream, const TPersistent& Object, int Depth)
 {
+    if (Depth > MaxNesting)
+        throw Exception(QStringLiteral("%1 holds itself too deeply to be written").arg(Object.ClassName()));
     for (const TPropertyInfo& info : Object.PublishedProperties().Items()) {
         if (!info.Set)
             continue;

@@ -2,7 +2,6 @@
 
 #include "MainUnit.h"
 
-#include "Vantrel.ThemeManager.h"
 
 #include <QFileInfo>
 
@@ -111,13 +110,16 @@ Vantrel::FXIconView* NewIcon(Platform::TComponent* Owner, Platform::TWinControl*
 } // namespace
 
 TUninstaller::TUninstaller(Platform::TComponent* AOwner, TMainUnit& Unit)
-    : TForm(AOwner), Cover_Image(NewPicture(this, CoverPicture)), Main_Container(new TLayout(this)),
+    : FXForm(AOwner), TitleBarPanel1(TitleBarPanel()), Cover_Image(NewPicture(this, CoverPicture)), Main_Container(new TLayout(this)),
       Panels_Container(new TLayout(this)), Buttons_Container(new TLayout(this)),
       Navigation_Next(new Vantrel::FXButton(this)), UninstallTick(new Platform::TTimer(this)),
       PanelAnimate(new Vantrel::FXIntAnim(this)), FUnit(Unit), FWizard(Unit, *this)
 {
     SetCaption(QStringLiteral("%S Uninstaller"));
     SetBorderStyle(Platform::TFormBorderStyle::bsSingle);
+    SetBorderIcons({Platform::TBorderIcon::biSystemMenu});
+    CustomTitleBar().SetSystemHeight(false);
+    CustomTitleBar().SetHeight(TitleBarHeight);
     SetPosition(Platform::TPosition::poScreenCenter);
     SetClientWidth(FormWidth);
     SetClientHeight(FormHeight);
@@ -147,12 +149,12 @@ void TUninstaller::BuildFrame()
     Cover_Image->SetParent(this);
     Cover_Image->SetAlign(TAlign::alLeft);
     Cover_Image->SetWidth(CoverWidth);
-    SetMargins(Cover_Image, CoverLeftMargin, TitleBarHeight + (FormHeight - TitleBarHeight - CoverHeight) / 2, 0,
-               (FormHeight - TitleBarHeight - CoverHeight) / 2);
+    const int coverMargin = (FormHeight - TitleBarHeight - CoverHeight) / 2;
+    SetMargins(Cover_Image, CoverLeftMargin, coverMargin, coverMargin, coverMargin);
 
     Main_Container->SetParent(this);
     Main_Container->SetAlign(TAlign::alClient);
-    SetMargins(Main_Container, ContainerMargin, TitleBarHeight + ContainerMargin, ContainerMargin, ContainerMargin);
+    SetMargins(Main_Container, ContainerMargin, ContainerMargin, ContainerMargin, ContainerMargin);
 
     Buttons_Container->SetParent(Main_Container);
     Buttons_Container->SetAlign(TAlign::alBottom);
@@ -316,16 +318,6 @@ void TUninstaller::BuildResultPage(TLayout* Page, const QStringList& Glyphs, con
 TLayout* TUninstaller::PageByTag(std::uint8_t Page) const
 {
     return Page >= WelcomePage && Page <= ErrorPage ? FPages[Page - 1] : nullptr;
-}
-
-void TUninstaller::UpdateTheme(bool UpdateChildren)
-{
-    SetColor(Vantrel::ThemeManager->SystemColor->BackGround());
-    if (!UpdateChildren)
-        return;
-    Main_Container->UpdateTheme(true);
-    for (TLayout* page : FPages)
-        page->UpdateTheme(true);
 }
 
 void TUninstaller::FormCreate(Platform::TComponent*)

@@ -2,12 +2,12 @@
 
 #include "Wizard.h"
 
-#include "Form.h"
 #include "Timer.h"
 #include "Vantrel.Animation.Component.h"
 #include "Vantrel.Button.h"
 #include "Vantrel.Checkbox.h"
 #include "Vantrel.Classes.h"
+#include "Vantrel.Forms.h"
 #include "Vantrel.IconView.h"
 #include "Vantrel.Layouts.h"
 #include "Vantrel.Lists.h"
@@ -28,18 +28,18 @@ struct TMainUnit;
 /// in from the right while the button is disabled; the uninstall page runs the three steps on
 /// its timer. Closing the window, by any way, finishes the run once (exit code and
 /// self-deletion). The page logic lives in TWizard; this class holds the controls.
-class TUninstaller : public Platform::TForm, public Vantrel::IFXComponent, private TWizardWindow {
+class TUninstaller : public Vantrel::FXForm, private TWizardWindow {
 public:
     TUninstaller(Platform::TComponent* AOwner, TMainUnit& Unit);
     ~TUninstaller() override;
 
     QString ClassName() const override { return QStringLiteral("TUninstaller"); }
-    void UpdateTheme(bool UpdateChildren) override;
 
     TWizard& Wizard() { return FWizard; }
     /// The page control whose Tag is Page; none for an unknown page.
     Vantrel::Layouts::FXLayout* PageByTag(std::uint8_t Page) const;
 
+    Platform::TCustomTitleBarPanel* TitleBarPanel1;
     Qor::CImage* Cover_Image;
     Vantrel::Layouts::FXLayout* Main_Container;
     Vantrel::Layouts::FXLayout* Panels_Container;

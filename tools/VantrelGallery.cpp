@@ -382,25 +382,29 @@ void TGalleryTile::PaintBuffer()
 }
 
 TGalleryForm::TGalleryForm(TComponent* AOwner)
-    : TForm(AOwner), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this)),
+    : FXForm(AOwner), Content(new FXPanel(this)), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this)),
       Layout(new Layouts::FXLayout(this)), IconView(new FXIconView(this)), TextBox(new FXTextBox(this)),
       Panel(new FXPanel(this)), StringsList(new FXLinearStringsList(this)), Popup(new TGalleryPopup(this))
 {
     SetCaption(Title);
     SetClientWidth(FormWidth);
-    SetClientHeight(FormHeight);
+    SetClientHeight(FormHeight + GetTitlebarHeight());
+    Content->SetParent(this);
+    Content->SetAlign(Platform::TAlign::alClient);
 
-    Board->SetParent(this);
+    Board->SetParent(Content);
     Board->SetAlign(Platform::TAlign::alClient);
     Board->OnPaint = [this](TComponent* Sender) { BoardPaint(Sender); };
 
-    ThemeSwitch->SetParent(this);
+    ThemeSwitch->SetParent(Content);
     ThemeSwitch->SetBounds(FormWidth - Margin - 140, Margin - 4, 140, 30);
     ThemeSwitch->OnClick = [this](TComponent* Sender) { ThemeSwitchClick(Sender); };
+    ThemeSwitch->SetHint(QStringLiteral("Shows the gallery in the other theme"));
+    ThemeSwitch->SetShowHint(true);
 
     for (std::size_t i = 0; i < TileSamples.size(); ++i) {
         auto* tile = new TGalleryTile(this, TileSamples[i].Caption);
-        tile->SetParent(this);
+        tile->SetParent(Content);
         tile->SetBounds(Margin + static_cast<int>(i) * TilePitch, TileTop, TileWidth, TileHeight);
         tile->SetOpacity(TileSamples[i].Opacity);
         Tiles.push_back(tile);
@@ -409,7 +413,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
     for (std::size_t i = 0; i < ProgressSamples.size(); ++i) {
         const TProgressSample& sample = ProgressSamples[i];
         auto* bar = new FXProgress(this);
-        bar->SetParent(this);
+        bar->SetParent(Content);
         if (sample.Orientation == FXOrientation::Horizontal) {
             bar->SetBounds(ProgressLeft, ProgressTop + static_cast<int>(i) * ProgressPitch, ProgressWidth, ProgressHeight);
         } else {
@@ -423,7 +427,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         bar->SetProgressKind(sample.Kind);
         ProgressBars.push_back(bar);
     }
-    Layout->SetParent(this);
+    Layout->SetParent(Content);
     Layout->SetBounds(ContainerLeft, LayoutTop, ContainerWidth, ContainerHeight);
     Layout->SetBackgroundColor(FXBackgroundColor::Content);
     IconView->SetParent(Layout);
@@ -433,14 +437,14 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
     TextBox->SetParent(Layout);
     TextBox->SetBounds(TextBoxLeft, IconViewMargin, ContainerWidth - TextBoxLeft - IconViewMargin, IconViewSize);
     TextBox->SetText(QStringLiteral("Text box"));
-    Panel->SetParent(this);
+    Panel->SetParent(Content);
     Panel->SetBounds(ContainerLeft, PanelTop, ContainerWidth, ContainerHeight);
     Panel->SetBackgroundColor(FXBackgroundColor::Content);
     Panel->SetAccentLine(true);
     for (std::size_t i = 0; i < CheckBoxSamples.size(); ++i) {
         const TCheckBoxSample& sample = CheckBoxSamples[i];
         auto* box = new FXCheckBox(this);
-        box->SetParent(this);
+        box->SetParent(Content);
         box->SetBounds(ContainerLeft, CheckBoxTop + static_cast<int>(i) * CheckBoxPitch, ContainerWidth, CheckBoxHeight);
         box->SetText(sample.Caption);
         box->SetAllowGrayed(sample.State == FXCheckBoxState::Grayed);
@@ -455,7 +459,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
                                           FXStandardIconType::Question, FXStandardIconType::Information,
                                           FXStandardIconType::Warning, FXStandardIconType::Star}) {
         auto* icon = new FXStandardIcon(this);
-        icon->SetParent(this);
+        icon->SetParent(Content);
         icon->SetSelectedIcon(type);
         icon->SetBounds(ContainerLeft + static_cast<int>(StandardIcons.size()) * StandardIconPitch, StandardIconTop,
                         StandardIconSize, StandardIconSize);
@@ -463,7 +467,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
     }
     for (const FXOrientation orientation : {FXOrientation::Vertical, FXOrientation::Horizontal}) {
         auto* bar = new FXScrollbar(this);
-        bar->SetParent(this);
+        bar->SetParent(Content);
         bar->SetOrientation(orientation);
         if (orientation == FXOrientation::Vertical)
             bar->SetBounds(ContainerLeft, ScrollbarTop, ScrollbarThickness, ScrollbarLength);
@@ -475,7 +479,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
     for (std::size_t i = 0; i < ButtonSamples.size(); ++i) {
         const TButtonSample& sample = ButtonSamples[i];
         auto* button = new FXButton(this);
-        button->SetParent(this);
+        button->SetParent(Content);
         button->SetBounds(ButtonLeft, ButtonTop + static_cast<int>(i) * ButtonPitch, ButtonWidth, ButtonHeight);
         button->SetText(sample.Caption);
         button->SetButtonKind(sample.Kind);
@@ -488,7 +492,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         button->SetEnabled(sample.Enabled);
         Buttons.push_back(button);
     }
-    StringsList->SetParent(this);
+    StringsList->SetParent(Content);
     StringsList->SetBounds(ListLeft, ListTop, ListWidth, ListHeight);
     StringsList->SetItemHeight(ListItemHeight);
     StringsList->SetSpacingRow(ListSpacing);
@@ -496,7 +500,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
     StringsList->SetItems({QStringLiteral("Chat archive"), QStringLiteral("Statistics"), QStringLiteral("Heat map"),
                            QStringLiteral("Growth graph"), QStringLiteral("Donut chart"), QStringLiteral("Dashboard")});
     StringsList->SetItemIndex(ListSelected);
-    ApplyTheme();
+    UpdateTheme(true);
 }
 
 bool TGalleryForm::DarkTheme() const
@@ -510,30 +514,17 @@ void TGalleryForm::SetDarkTheme(bool value)
     ThemeManager->SetDarkThemeMode(value ? FXDarkSetting::ForceDark : FXDarkSetting::ForceLight);
 }
 
-void TGalleryForm::UpdateTheme(bool)
+void TGalleryForm::UpdateTheme(bool UpdateChildren)
 {
+    FXForm::UpdateTheme(UpdateChildren);
     ApplyTheme();
 }
 
 void TGalleryForm::ApplyTheme()
 {
-    SetColor(ThemeManager->SystemColor->BackGround());
+    // The form hands the theme to every framework control it owns; the rest is the gallery's own.
     ThemeSwitch->SetCaption(DarkTheme() ? QStringLiteral("Light theme") : QStringLiteral("Dark theme"));
     Board->Invalidate();
-    for (TGalleryTile* tile : Tiles)
-        tile->UpdateTheme(true);
-    Layout->UpdateTheme(true);
-    Panel->UpdateTheme(true);
-    for (FXProgress* bar : ProgressBars)
-        bar->UpdateTheme(true);
-    for (FXCheckBox* box : CheckBoxes)
-        box->UpdateTheme(true);
-    for (FXStandardIcon* icon : StandardIcons)
-        icon->UpdateTheme(true);
-    StringsList->UpdateTheme(true);
-    Popup->UpdateTheme(true);
-    for (FXButton* button : Buttons)
-        button->UpdateTheme(true);
 }
 
 void TGalleryForm::WaitForFirstFrames()

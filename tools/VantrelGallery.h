@@ -6,6 +6,7 @@
 #include "Vantrel.Button.h"
 #include "Vantrel.Checkbox.h"
 #include "Vantrel.Controls.h"
+#include "Vantrel.Forms.h"
 #include "Vantrel.IconView.h"
 #include "Vantrel.Layouts.h"
 #include "Vantrel.Lists.h"
@@ -38,8 +39,9 @@ protected:
 /// text box, a panel, check boxes in each state, scroll bars, a list of strings, the standard icons and buttons
 /// of every kind, drawn in the
 /// theme manager's theme on its form background; it follows every theme change. The button at the
-/// top forces the other theme.
-class TGalleryForm : public Platform::TForm, public IFXComponent {
+/// top forces the other theme. It is a framework window with its own title bar; the samples sit on
+/// Content, below the bar.
+class TGalleryForm : public FXForm {
 public:
     explicit TGalleryForm(Platform::TComponent* AOwner);
 
@@ -53,6 +55,8 @@ public:
     /// picture of the window shows them moving.
     void WaitForFirstFrames();
 
+    /// Everything below the title bar.
+    FXPanel* Content;
     Platform::TButton* ThemeSwitch;
     Platform::TPaintBox* Board;
     std::vector<TGalleryTile*> Tiles;

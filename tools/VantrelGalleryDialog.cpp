@@ -1,5 +1,6 @@
 #include "VantrelGalleryDialog.h"
 
+#include "Application.h"
 #include "Render.h"
 
 namespace Vantrel {
@@ -31,7 +32,11 @@ Platform::TModalResult TGalleryDialog::ShowForm()
 {
     if (!FRendering)
         return FXModalDialog::ShowForm();
+    // Shown once, so that the window's title bar takes the theme's colours as it would on screen.
+    Form()->Show();
+    Platform::Application->ProcessMessages();
     FPicture = Platform::RenderControl(*Form());
+    Form()->Hide();
     return Platform::mrNone;
 }
 

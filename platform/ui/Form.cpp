@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "ExceptionHandling.h"
 #include "Screen.h"
+#include "TitleBarPanel.h"
 #include "WidgetBridge.h"
 #include "WindowHints.h"
 
@@ -104,9 +105,11 @@ bool TControlScrollBar::IsScrollBarVisible() const
 
 TForm::TForm(TComponent* AOwner)
     : TWinControl(AOwner),
+      FCustomTitleBar(std::make_unique<TTitleBar>()),
       FVertScrollBar(std::make_unique<TControlScrollBar>(*this)),
       FCanvas(std::make_unique<TCanvas>())
 {
+    FCustomTitleBar->OnChange = [this] { TitleBarChanged(); };
     SetParentColor(false);
     SetParentFont(false);
     SetVisible(false);
@@ -229,11 +232,13 @@ void TForm::ApplyWindowFlags()
     if (!HandleAllocated() || Parent())
         return;
     Qt::WindowFlags flags = Qt::Window;
+    if (CustomTitleBarShown())
+        flags |= Qt::FramelessWindowHint;
     switch (FBorderStyle) {
     case TFormBorderStyle::bsNone: flags |= Qt::FramelessWindowHint; break;
-    case TFormBorderStyle::bsDialog: flags = Qt::Dialog; break;
+    case TFormBorderStyle::bsDialog: flags = (flags & ~Qt::Window) | Qt::Dialog; break;
     case TFormBorderStyle::bsToolWindow:
-    case TFormBorderStyle::bsSizeToolWin: flags = Qt::Tool; break;
+    case TFormBorderStyle::bsSizeToolWin: flags = (flags & ~Qt::Window) | Qt::Tool; break;
     default: break;
     }
     if (FFormStyle == TFormStyle::fsStayOnTop)
@@ -265,7 +270,9 @@ void TForm::ApplySizeLimits()
 
 void TForm::ApplyOpacity()
 {
-    if (HandleAllocated() && !Parent())
+    if (Parent())
+        Invalidate();
+    else if (HandleAllocated())
         Handle()->setWindowOpacity(FAlphaBlend ? FAlphaBlendValue / 255.0 : 1.0);
 }
 
@@ -273,6 +280,7 @@ void TForm::ApplyText()
 {
     if (HandleAllocated())
         Handle()->setWindowTitle(Caption());
+    InvalidateTitleBar();
 }
 
 void TForm::ApplyStartPosition()
@@ -308,6 +316,119 @@ void TForm::SetBorderStyle(TFormBorderStyle value)
     FBorderStyle = value;
     ApplyWindowFlags();
     ApplySizeLimits();
+}
+
+void TForm::SetBorderIcons(TBorderIcons value)
+{
+    if (value == FBorderIcons)
+        return;
+    FBorderIcons = value;
+    InvalidateTitleBar();
+}
+
+bool TForm::IsSizeable() const
+{
+    return FBorderStyle == TFormBorderStyle::bsSizeable || FBorderStyle == TFormBorderStyle::bsSizeToolWin;
+}
+
+bool TForm::CanMaximize() const
+{
+    return FBorderIcons.Contains(TBorderIcon::biSystemMenu) && FBorderIcons.Contains(TBorderIcon::biMaximize) &&
+           (FBorderStyle == TFormBorderStyle::bsSingle || FBorderStyle == TFormBorderStyle::bsSizeable);
+}
+
+void TForm::ToggleMaximized()
+{
+    SetWindowState(FWindowState == TWindowState::wsMaximized ? TWindowState::wsNormal : TWindowState::wsMaximized);
+}
+
+// ---- own title bar
+
+bool TForm::CustomTitleBarShown() const
+{
+    return !Parent() && FCustomTitleBar->Enabled() && FCustomTitleBar->Control();
+}
+
+void TForm::TitleBarChanged()
+{
+    if (ComponentState().Contains(TComponentStateFlag::csDestroying))
+        return;
+    TCustomTitleBarPanel* control = FCustomTitleBar->Control();
+    if (control) {
+        // The form lays the panel out itself, over the top of the window.
+        FreeNotification(control);
+        if (control->Parent() != this)
+            control->SetParent(this);
+        control->SetAlign(TAlign::alCustom);
+        control->SetVisible(CustomTitleBarShown());
+    }
+    ApplyWindowFlags();
+    Realign();
+    InvalidateTitleBar();
+}
+
+void TForm::InvalidateTitleBar()
+{
+    if (CustomTitleBarShown())
+        FCustomTitleBar->Control()->Invalidate();
+}
+
+void TForm::Notification(TComponent* component, TOperation operation)
+{
+    TWinControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FCustomTitleBar->Control())
+        FCustomTitleBar->SetControl(nullptr);
+}
+
+void TForm::AlignControls(TControl* AControl, TRect& Rect)
+{
+    if (CustomTitleBarShown())
+        FCustomTitleBar->Control()->SetBounds(0, 0, ClientWidth(), FCustomTitleBar->Height());
+    TWinControl::AlignControls(AControl, Rect);
+}
+
+Qt::Edges TForm::SizingEdgesAt(int X, int Y) const
+{
+    if (!CustomTitleBarShown() || !IsSizeable() || FWindowState != TWindowState::wsNormal)
+        return {};
+    Qt::Edges edges;
+    if (X < SizingBorder)
+        edges |= Qt::LeftEdge;
+    else if (X >= Width() - SizingBorder)
+        edges |= Qt::RightEdge;
+    if (Y < SizingBorder)
+        edges |= Qt::TopEdge;
+    else if (Y >= Height() - SizingBorder)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void TForm::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TWinControl::MouseDown(Button, Shift, X, Y);
+    if (Button == TMouseButton::mbLeft)
+        if (const Qt::Edges edges = SizingEdgesAt(X, Y))
+            StartSystemResize(edges);
+}
+
+void TForm::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TWinControl::MouseMove(Shift, X, Y);
+    if (!CustomTitleBarShown())
+        return;
+    const Qt::Edges edges = SizingEdgesAt(X, Y);
+    const bool diagonalDown = edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge);
+    const bool diagonalUp = edges == (Qt::TopEdge | Qt::RightEdge) || edges == (Qt::BottomEdge | Qt::LeftEdge);
+    if (diagonalDown)
+        SetCursor(crSizeNWSE);
+    else if (diagonalUp)
+        SetCursor(crSizeNESW);
+    else if (edges & (Qt::LeftEdge | Qt::RightEdge))
+        SetCursor(crSizeWE);
+    else if (edges)
+        SetCursor(crSizeNS);
+    else
+        SetCursor(crDefault);
 }
 
 void TForm::SetPosition(TPosition value)
@@ -424,6 +545,8 @@ void TForm::SetAutoScroll(bool value)
 void TForm::AdjustClientRect(TRect& Rect)
 {
     TWinControl::AdjustClientRect(Rect);
+    if (CustomTitleBarShown())
+        Rect.Top += FCustomTitleBar->Height();
     const int position = FVertScrollBar->Position();
     Rect = {Rect.Left, Rect.Top - position, Rect.Right, Rect.Top - position + std::max(Rect.Height(), FVertScrollBar->Range())};
 }
@@ -498,7 +621,11 @@ void TForm::PaintContent(QPainter& painter)
 
 void TForm::PaintWindow(QPainter& painter)
 {
+    painter.save();
+    if (Parent() && FAlphaBlend)
+        painter.setOpacity(FAlphaBlendValue / 255.0);
     TWinControl::PaintWindow(painter);
+    painter.restore();
     ScheduleMaskUpdate();
 }
 
@@ -552,6 +679,23 @@ TModalResult TForm::ShowModal()
     Handle()->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     FModalLoop = &loop;
+    // An exception out of a handler ends the modal state too: no loop left pointing at this frame.
+    struct TModalEnd {
+        TForm& Form;
+        ~TModalEnd()
+        {
+            if (!Form.FModalLoop)
+                return;
+            Form.FModalLoop = nullptr;
+            try {
+                Form.Hide();
+            } catch (...) {
+                // The exception already on its way out is the one to report.
+            }
+            if (Form.HandleAllocated())
+                Form.Handle()->setWindowModality(Qt::NonModal);
+        }
+    } modalEnd{*this};
     Show();
     for (;;) {
         if (FModalResult == mrNone && Visible())
@@ -638,6 +782,15 @@ void TForm::Release()
     });
 }
 
+TRect TForm::MonitorBounds()
+{
+    const QScreen* screen = HandleAllocated() && !Parent() ? Handle()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return BoundsRect();
+    const QRect area = screen->geometry();
+    return Bounds(area.x(), area.y(), area.width(), area.height());
+}
+
 void TForm::StartSystemMove()
 {
     if (HandleAllocated() && Handle()->windowHandle())
@@ -673,13 +826,24 @@ bool TForm::HandleWidgetEvent(QEvent* event)
             event->ignore();
             CallProtected(this, [this] { Close(); });
             return true;
+        case QEvent::WindowStateChange: {
+            // The window system (or the user through it) changed the state: keep ours in step.
+            const Qt::WindowStates states = Handle()->windowState();
+            FWindowState = states & Qt::WindowMinimized   ? TWindowState::wsMinimized
+                           : states & Qt::WindowMaximized ? TWindowState::wsMaximized
+                                                          : TWindowState::wsNormal;
+            InvalidateTitleBar();
+            break;
+        }
         case QEvent::WindowActivate:
+            InvalidateTitleBar();
             CallProtected(this, [this] {
                 if (OnActivate)
                     OnActivate(this);
             });
             break;
         case QEvent::WindowDeactivate:
+            InvalidateTitleBar();
             CallProtected(this, [this] {
                 if (OnDeactivate)
                     OnDeactivate(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "TitleBar.h"
 #include "WinControl.h"
 
 #include <QPointer>
@@ -20,6 +21,8 @@ enum class TPosition : std::uint8_t {
 enum class TFormStyle : std::uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum class TCloseAction : std::uint8_t { caNone, caHide, caFree, caMinimize };
 enum class TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
+enum class TBorderIcon : std::uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon, std::uint8_t>;
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
@@ -73,8 +76,13 @@ private:
 
 /// A top-level window: caption, border style, position, constraints, vertical scrolling, modal showing
 /// and close handling. On this platform the window system draws the frame outside Width x Height.
+/// With its own title bar shown (CustomTitleBar) the window has no frame: the bar's panel covers the
+/// top of the form, children align below it, and a sizeable form is sized from its edges.
 class TForm : public TWinControl {
 public:
+    /// How far from a frameless window's edge a press sizes the window.
+    static constexpr int SizingBorder = 5;
+
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
@@ -94,12 +102,27 @@ public:
     void SetFormStyle(TFormStyle value);
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState value);
+    /// Maximises a normal window, restores a maximised one.
+    void ToggleMaximized();
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons value);
+    /// The border style lets the user size the window.
+    bool IsSizeable() const;
+    /// The window offers maximising: a maximise icon on a single or sizeable border.
+    bool CanMaximize() const;
+
+    TTitleBar& CustomTitleBar() { return *FCustomTitleBar; }
+    const TTitleBar& CustomTitleBar() const { return *FCustomTitleBar; }
+    /// The own title bar is in use: a top-level form with the bar enabled and a panel to show it.
+    bool CustomTitleBarShown() const;
 
     bool AutoScroll() const { return FAutoScroll; }
     void SetAutoScroll(bool value);
     TControlScrollBar& VertScrollBar() { return *FVertScrollBar; }
     const TControlScrollBar& VertScrollBar() const { return *FVertScrollBar; }
 
+    /// A top-level window is blended with what lies behind it; a form placed on another one is
+    /// painted over its parent's content with this opacity.
     bool AlphaBlend() const { return FAlphaBlend; }
     void SetAlphaBlend(bool value);
     std::uint8_t AlphaBlendValue() const { return FAlphaBlendValue; }
@@ -134,9 +157,16 @@ public:
     bool DarkTitleBarHint() const { return FDarkTitleBarHint; }
     void SetDarkTitleBarHint(bool value);
 
+    /// The bounds of the monitor that shows most of the window (the primary one before it is shown).
+    TRect MonitorBounds();
+
     /// Lets a frameless window be dragged or sized from its own title bar and edges.
     void StartSystemMove();
     void StartSystemResize(Qt::Edges edges);
+
+    /// A frameless sizeable window is sized from its edges.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -164,7 +194,9 @@ protected:
     void VisibleChanged() override;
     void ApplyText() override;
     void AdjustClientRect(TRect& Rect) override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
     void ControlsAligned() override;
+    void Notification(TComponent* component, TOperation operation) override;
     void ChildrenRestacked() override;
     void BoundsChanged(const TRect& old) override;
     bool HandleWidgetEvent(QEvent* event) override;
@@ -179,11 +211,17 @@ private:
     void UpdateScrollBars();
     void UpdateTransparentMask();
     void ScheduleMaskUpdate();
+    void TitleBarChanged();
+    void InvalidateTitleBar();
+    /// The window edges a press at (X, Y) sizes on a frameless sizeable window.
+    Qt::Edges SizingEdgesAt(int X, int Y) const;
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TPosition FPosition = TPosition::poDefaultPosOnly;
     TFormStyle FFormStyle = TFormStyle::fsNormal;
     TWindowState FWindowState = TWindowState::wsNormal;
+    TBorderIcons FBorderIcons{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize};
+    std::unique_ptr<TTitleBar> FCustomTitleBar;
     bool FAutoScroll = true;
     std::unique_ptr<TControlScrollBar> FVertScrollBar;
     QPointer<QScrollBar> FScrollBarWidget;

@@ -2,9 +2,11 @@
 
 #include "Exception.h"
 #include "ExceptionHandling.h"
+#include "HintWindow.h"
 #include "WidgetBridge.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -263,6 +265,8 @@ void TWinControl::ApplyCursor()
 void TWinControl::SetHoverControl(TControl* control)
 {
     if (control != FHoverControl) {
+        // The hint shown belongs to the control the mouse left.
+        HideHintWindow();
         TControl* old = FHoverControl;
         FHoverControl = control;
         if (old)
@@ -733,18 +737,31 @@ bool TWinControl::HandleWidgetEvent(QEvent* event)
     CallProtected(this, [&] {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+            HideHintWindow();
+            [[fallthrough]];
+        case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
-            DispatchMouse(event);
+            // The widget sees its events before Qt's own test for a disabled widget: a disabled
+            // control (or one inside a disabled parent) takes no mouse input at all.
+            if (FHandle->isEnabled())
+                DispatchMouse(event);
             handled = !NativeWidget();
             break;
         case QEvent::Enter:
             MouseEnter();
             break;
         case QEvent::Leave:
+            HideHintWindow();
             SetHoverControl(nullptr);
             MouseLeave();
+            break;
+        case QEvent::ToolTip:
+            // With a hint window class installed, hints show in its window instead of the tooltip.
+            if (HintWindowClassInstalled()) {
+                ShowHintWindow(static_cast<QHelpEvent*>(event)->globalPos(), FHandle->toolTip());
+                handled = true;
+            }
             break;
         case QEvent::Wheel: {
             // A turn the control leaves unhandled goes up the parent chain, up to the form.

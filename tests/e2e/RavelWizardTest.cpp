@@ -138,9 +138,12 @@ protected:
         FRavel = Spawn(QStringList{BuiltRavel, QStringLiteral("-r"), Report()} + options, Output());
         std::optional<Window> window;
         WaitFor([&] { return (window = FServer.Find(WindowTitle)).has_value(); });
-        // A window that has just been mapped may not take input yet.
-        if (settle)
+        // A window that has just been mapped may not take input yet; without a window manager
+        // nobody activates it.
+        if (settle && window) {
             QThread::msleep(1000);
+            FServer.Focus(*window);
+        }
         return window;
     }
     /// Ravel's exit code once it has ended.
@@ -161,12 +164,20 @@ protected:
         ASSERT_GT(FApplication, 0);
     }
 
+    /// A click with the pointer resting on the point first, as a user's: a control takes a press
+    /// only after the pointer has entered it.
+    void Click(Window window, QPoint point) const
+    {
+        FServer.MoveTo(window, point.x(), point.y());
+        QThread::msleep(200);
+        FServer.Click(window, point.x(), point.y());
+    }
     /// Clicks at the point until the condition holds (a button is disabled while a page slides);
     /// false when it does not hold after a few tries.
     bool ClickUntil(Window window, QPoint point, const std::function<bool()>& condition) const
     {
         for (int attempt = 0; attempt < 5; ++attempt) {
-            FServer.Click(window, point.x(), point.y());
+            Click(window, point);
             for (int i = 0; i < 20; ++i) {
                 if (condition())
                     return true;
@@ -340,6 +351,30 @@ TEST_P(RavelWizardThemeTest, AShortcutThatCannotBeDeletedEndsOnTheErrorPage)
     EXPECT_TRUE(QFileInfo::exists(desktop + QStringLiteral("/Ravel Demo.desktop")));
     // The steps after the failed one still ran.
     EXPECT_FALSE(QFileInfo::exists(InstallFolder()));
+}
+
+TEST_F(RavelWizardTest, TheButtonIsDisabledWhileAPageSlides)
+{
+    StartApplication();
+    const auto window = Start();
+    ASSERT_TRUE(window);
+    // "Uninstall" slides to the processes page. Once the page moves, the application ends, and a
+    // second click within the slide would go on to the uninstall if the button took it.
+    const QRect welcomeText{560, 60, 150, 140};
+    const QImage before = FServer.Capture(*window, welcomeText.x(), welcomeText.y(), welcomeText.width(), welcomeText.height());
+    Click(*window, NavigationButton);
+    ASSERT_TRUE(WaitFor([&] {
+        return FServer.Capture(*window, welcomeText.x(), welcomeText.y(), welcomeText.width(), welcomeText.height()) != before;
+    })) << "the slide began";
+    ::kill(FApplication, SIGKILL);
+    ::waitpid(FApplication, nullptr, 0);
+    FApplication = -1;
+    // Away from the first click, so that the two make no double click.
+    FServer.Click(*window, NavigationButton.x() + 50, NavigationButton.y());
+    QThread::msleep(1500);
+    EXPECT_TRUE(Covered(*window, TerminateButton)) << "still the processes page";
+    EXPECT_TRUE(Covered(*window, NavigationButton));
+    EXPECT_TRUE(QFileInfo::exists(InstallFolder()));
 }
 
 TEST_F(RavelWizardTest, StartOpensOnTheUninstallPage)

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int ExitTimeout = 60'000;
+/// The height of the gallery window's own title bar.
+constexpr int TitleBarHeight = 32;
 
 struct TGalleryRun {
     int ExitCode = -1;
@@ -66,11 +68,13 @@ TEST_F(VantrelGalleryRender, PaintsTheWindowInTheThemesFormBackground)
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         const QImage image(Picture());
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), QSize(1480, 900));
-        for (const QPoint point : {QPoint(2, 2), QPoint(1477, 897), QPoint(600, 100), QPoint(10, 890)})
-            EXPECT_EQ(image.pixelColor(point), c.Background) << point.x() << "," << point.y();
-        EXPECT_EQ(image.pixelColor(230, 97), accent) << "the first colour set's accent swatch";
-        EXPECT_EQ(image.pixelColor(25, 845), c.Control) << "the fully opaque sample control";
+        // The window's own title bar sits above the 1480 x 900 samples, in the window's colour.
+        EXPECT_EQ(image.size(), QSize(1480, 900 + TitleBarHeight));
+        for (const QPoint point : {QPoint(2, 2), QPoint(600, 2), QPoint(1277, 897), QPoint(600, 100), QPoint(10, 890)})
+            EXPECT_EQ(image.pixelColor(point + QPoint(0, TitleBarHeight)), c.Background) << point.x() << "," << point.y();
+        EXPECT_EQ(image.pixelColor(600, 2), c.Background) << "the title bar";
+        EXPECT_EQ(image.pixelColor(230, 97 + TitleBarHeight), accent) << "the first colour set's accent swatch";
+        EXPECT_EQ(image.pixelColor(25, 845 + TitleBarHeight), c.Control) << "the fully opaque sample control";
     }
 }
 
@@ -125,5 +129,36 @@ TEST_F(VantrelGalleryRender, DrawsThePopupMenuWithSeeThroughCornersAndTheSecondI
         const QColor highlight = image.pixelColor(15, 5 + 35 + 17);
         EXPECT_NE(highlight, c.Background) << "the second item is highlighted";
         EXPECT_EQ(highlight.alpha(), 255);
+    }
+}
+
+TEST_F(VantrelGalleryRender, DrawsTheSampleDialogInTheThemesContentColour)
+{
+    struct Case {
+        const char* Theme;
+        QColor Content;
+        QColor ButtonStrip;
+    };
+    const Case cases[] = {
+        {"light", QColor(0xFB, 0xFB, 0xFB), QColor(0xF3, 0xF3, 0xF3)},
+        {"dark", QColor(0x2B, 0x2B, 0x2B), QColor(0x20, 0x20, 0x20)},
+    };
+    const QColor accent(0x32, 0xAA, 0xFF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Theme);
+        QFile::remove(Picture());
+        const TGalleryRun run = Run({QStringLiteral("--render"), Picture(), QStringLiteral("--dialog"),
+                                     QStringLiteral("--theme"), QString::fromLatin1(c.Theme)});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const QImage image(Picture());
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), 400 + 2 * 20) << "the least content width and its padding";
+        EXPECT_EQ(image.pixelColor(5, 60), c.Content) << "left of the title";
+        // The row of buttons, right to left: Yes, No, Cancel, each 110 wide with 10 between.
+        const int row = image.height() - 10 - 35 / 2;
+        EXPECT_EQ(image.pixelColor(5, image.height() - 5), c.ButtonStrip);
+        EXPECT_EQ(image.pixelColor(440 - 10 - 100, row), accent) << "Yes, the highlighted button";
+        EXPECT_NE(image.pixelColor(440 - 2 * 120 - 100, row), accent) << "No";
+        EXPECT_NE(image.pixelColor(440 - 3 * 120 - 100, row), accent) << "Cancel";
     }
 }

@@ -10,14 +10,16 @@
 
 #include "XTestInput.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
-/// The gallery's interactive tile, the last of five in its bottom row, in window coordinates.
-constexpr int TileX = 20 + 4 * 166 + 75, TileY = 822 + 24;
+/// The gallery's interactive tile, the last of five in its bottom row, in window coordinates (below
+/// the window's 32-pixel title bar).
+constexpr int TileX = 20 + 4 * 166 + 75, TileY = 32 + 822 + 24;
 constexpr unsigned RightButton = 3;
 
 /// Waits up to twenty seconds for a condition that the program under test makes true.
@@ -60,6 +62,15 @@ public:
         }
         XFree(children);
         return found;
+    }
+
+    /// The window that has the keyboard focus.
+    Window Focused() const
+    {
+        Window window = 0;
+        int revert = 0;
+        XGetInputFocus(FDisplay.get(), &window, &revert);
+        return window;
     }
 
     void RightClick(Window window, int x, int y) const { FInput.Click(window, x, y, RightButton); }
@@ -111,7 +122,8 @@ protected:
         ASSERT_FALSE(gallery.empty());
         FServer.RightClick(gallery.front(), TileX, TileY);
         ASSERT_TRUE(WaitFor([&] { return FServer.Find("Popup Menu").size() == 1; })) << "the menu opens";
-        QThread::msleep(300);
+        const Window menu = FServer.Find("Popup Menu").front();
+        ASSERT_TRUE(WaitFor([&] { return FServer.Focused() == menu; })) << "the menu takes the keys";
     }
 
     /// Waits for the line the gallery prints for an item that ran.
@@ -125,7 +137,9 @@ protected:
     }
 
     QTemporaryDir FSandbox;
-    TXServer FServer;
+    /// One connection for all the tests: the X server resets when its last client leaves, and a
+    /// connection asked for during the reset is refused.
+    static inline TXServer FServer;
     QProcess FProcess;
     QByteArray FOutput;
 };
@@ -144,12 +158,16 @@ TEST_F(VantrelPopupWindowTest, ARightClickOpensTheMenuAndTheKeysRunItsSecondItem
 TEST_F(VantrelPopupWindowTest, TheKeysOpenASubmenuAndRunOneOfItsItems)
 {
     OpenMenu();
+    const Window root = FServer.Find("Popup Menu").front();
     // Down over the check item and the separator to the radio items, then to "Recent".
     for (int i = 0; i < 5; ++i)
         FServer.Key(XK_Down);
     FServer.Key(XK_Right);
     ASSERT_TRUE(WaitFor([&] { return FServer.Find("Popup Menu").size() == 2; })) << "the submenu opens";
-    QThread::msleep(300);
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<Window> open = FServer.Find("Popup Menu");
+        return std::find(open.begin(), open.end(), FServer.Focused()) != open.end() && FServer.Focused() != root;
+    })) << "the submenu takes the keys";
     FServer.Key(XK_Down);
     FServer.Key(XK_Return);
     EXPECT_TRUE(Printed("popup item: Chat with Ben")) << FOutput.toStdString();

@@ -85,6 +85,7 @@ public:
     }
 
     void Click(Window window, int x, int y) const { FInput.Click(window, x, y); }
+    void MoveTo(Window window, int x, int y) const { FInput.MoveTo(window, x, y); }
     void Key(KeySym key, std::initializer_list<KeySym> modifiers = {}) const { FInput.Key(key, modifiers); }
 
     /// Gives the window the keyboard, as a window manager would when it is raised.

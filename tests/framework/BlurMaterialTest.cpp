@@ -198,6 +198,30 @@ TEST(BlurMaterialTest, AutomaticModeLooksAgainWhenTheFormMoves)
     }
 }
 
+TEST(BlurMaterialTest, OnlyAManualMaterialWaitsToBeAskedBeforeItFirstShows)
+{
+    TWallpaper wallpaper;
+    wallpaper.Write(Red, Red);
+    struct Case {
+        FXGlassRefreshMode Mode;
+        QColor Shown;
+    };
+    const Case cases[] = {{FXGlassRefreshMode::Automatic, Red}, {FXGlassRefreshMode::Timer, Red},
+                          {FXGlassRefreshMode::Manual, Qt::white}};
+    for (const Case& c : cases) {
+        WallpaperImages() = {};
+        TForm form(nullptr);
+        auto* material = new FXBlurMaterial(&form);
+        material->SetParent(&form);
+        material->SetVersion(FXBlurVersion::Wallpaper);
+        material->SetEnableTinting(false);
+        material->SetRefreshMode(c.Mode);
+        form.HandleNeeded();
+        material->SetRefreshMode(FXGlassRefreshMode::Manual); // no timer runs on
+        EXPECT_TRUE(Near(material->FrontBuffer().Image().pixelColor(50, 50), c.Shown)) << static_cast<int>(c.Mode);
+    }
+}
+
 TEST(BlurMaterialTest, AMissingWallpaperIsPickedUpOnceItExists)
 {
     TWallpaper wallpaper;

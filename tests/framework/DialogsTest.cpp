@@ -433,26 +433,30 @@ TEST(FXDialogs, WithoutAParentTheActiveFormOrTheMainFormIsTaken)
     Platform::TForm active(nullptr);
     active.SetBounds(100, 100, 300, 200);
     active.Show();
-    ProcessUntil([&] { return active.Active(); });
+    ASSERT_TRUE(ProcessUntil([&] { return active.Active(); }));
 
     struct Case {
         FXDialogFlags Flags;
         Platform::TForm* Parent;
     };
     const Case cases[] = {
-        {{FXDialogFlag::GetParentActive}, active.Active() ? &active : nullptr},
-        {{}, nullptr},
-        {{FXDialogFlag::GetParentMain}, Platform::Application->MainForm()},
+        {{FXDialogFlag::ParentCenter, FXDialogFlag::GetParentActive}, &active},
+        {{FXDialogFlag::ParentCenter}, nullptr},
+        {{FXDialogFlag::ParentCenter, FXDialogFlag::GetParentMain}, Platform::Application->MainForm()},
     };
     for (const Case& c : cases) {
         FXModalDialog dialog;
         dialog.SetFlags(c.Flags);
         Platform::TForm* parent = nullptr;
+        Platform::TPosition position = Platform::TPosition::poDefault;
         ExecuteAndAnswer(dialog, [&] {
             parent = dialog.ActualParent();
+            position = dialog.Form()->Position();
             dialog.Form()->Close();
         });
         EXPECT_EQ(parent, c.Parent);
+        // Centred over the parent, or on the screen without one.
+        EXPECT_EQ(position, parent ? Platform::TPosition::poDesigned : Platform::TPosition::poScreenCenter);
     }
 }
 
@@ -507,5 +511,81 @@ TEST(FXDialogs, TheHaltQuestionIsAYesNoDialog)
         });
         EXPECT_EQ(ThemeManager->QuestionDialog(nullptr, QStringLiteral("Are you sure?"), QStringLiteral("Halt?")), c.Answer);
         EXPECT_EQ(captions, QStringList({QStringLiteral("Yes"), QStringLiteral("No")}));
+    }
+}
+
+TEST(FXDialogs, TheWindowHoldsTheContentBelowItsTitleBar)
+{
+    FXIconDialog dialog;
+    dialog.SetTitlebarText(QStringLiteral("Removal"));
+    dialog.SetTitle(QStringLiteral("Removed"));
+    dialog.SetKind(FXDialogKind::Success);
+    dialog.AddButton(QStringLiteral("Close"), QString(), true, 0);
+    const QSize content = dialog.GetContentSize();
+    ExecuteAndAnswer(dialog, [&] {
+        FXDialogComponentForm& form = *dialog.Form();
+        EXPECT_EQ(form.Caption(), QStringLiteral("Removal"));
+        EXPECT_EQ(form.GetTitlebarHeight(), 35);
+        EXPECT_EQ(form.ClientWidth(), content.width() + 2 * (20 + 60));
+        EXPECT_EQ(form.ClientHeight(), content.height() + 2 * 5 + 35);
+        EXPECT_EQ(ControlsOf<FXTextBox>(dialog).at(0)->Top(), 35 + 5) << "the title right under the title bar";
+        EXPECT_EQ(form.BackgroundColor(), FXBackgroundColor::Content);
+        form.Close();
+    });
+}
+
+TEST(FXDialogs, TheFlagsDecideHowTheDialogBehavesOverItsParent)
+{
+    using Flag = FXDialogFlag;
+    struct Case {
+        FXDialogFlags Flags;
+        bool Smoke, Center, MoveParent;
+    };
+    const Case cases[] = {
+        {{Flag::ParentCenter, Flag::ParentSmoke, Flag::MoveParent, Flag::GetParentActive}, true, true, true},
+        {{Flag::ParentCenter}, false, true, false},
+        {{Flag::ParentSmoke, Flag::ScreenCenter}, true, false, false},
+    };
+    FXForm parent(nullptr);
+    parent.SetBounds(100, 100, 600, 400);
+    const std::size_t parentsOwn = parent.ComponentList().size();
+    for (const Case& c : cases) {
+        FXModalDialog dialog(&parent);
+        dialog.SetFlags(c.Flags);
+        ExecuteAndAnswer(dialog, [&] {
+            FXDialogComponentForm& form = *dialog.Form();
+            EXPECT_EQ(form.ParentForm(), &parent);
+            EXPECT_EQ(parent.SmokeEffect(), c.Smoke);
+            EXPECT_EQ(form.AutoCenter(), c.Center);
+            EXPECT_EQ(form.AutoMoveParent(), c.MoveParent);
+            form.Close();
+        });
+        EXPECT_FALSE(parent.SmokeEffect()) << "the smoke goes with the dialog";
+        EXPECT_EQ(parent.ComponentList().size(), parentsOwn) << "the parent keeps nothing of the run";
+    }
+}
+
+TEST(FXDialogs, TheCloseButtonOnlyWhenAsked)
+{
+    for (const bool close : {false, true}) {
+        FXModalDialog dialog;
+        dialog.SetTitlebarClose(close);
+        ExecuteAndAnswer(dialog, [&] {
+            EXPECT_EQ(dialog.Form()->BorderIcons().Contains(Platform::TBorderIcon::biSystemMenu), close);
+            dialog.Form()->Close();
+        });
+    }
+}
+
+TEST(FXDialogs, ALongTitleWidensTheDialogUpToAThousand)
+{
+    Platform::TBitmap scratch(1, 1);
+    for (const int characters : {10, 60, 400}) {
+        FXIconDialog dialog;
+        dialog.SetKind(FXDialogKind::None);
+        dialog.SetTitle(Words(characters));
+        scratch.Canvas().Font().Assign(dialog.TitleFont());
+        const int titleWidth = scratch.Canvas().TextWidth(dialog.Title());
+        EXPECT_EQ(dialog.GetContentSize().width(), std::clamp(titleWidth, 400, 1000)) << characters;
     }
 }

@@ -1,10 +1,15 @@
 #include "VantrelGallery.h"
 
+#include "HintWindow.h"
 #include "Render.h"
+#include "TitleBarPanel.h"
 #include "Vantrel.ThemeManager.h"
+#include "Vantrel.ToolTip.h"
 #include "Vantrel.Utilities.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QHelpEvent>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +62,7 @@ TEST(VantrelGallery, TheSampleControlShowsItsInteractionState)
     };
     for (const Case& c : cases) {
         tile.SetInteractionState(c.State);
-        EXPECT_EQ(Platform::RenderControl(form).pixelColor(inside), c.Expected) << int(c.State);
+        EXPECT_EQ(Platform::RenderControl(*form.Content).pixelColor(inside), c.Expected) << int(c.State);
     }
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }
@@ -75,7 +80,7 @@ TEST(VantrelGallery, ShowsProgressBarsOfEveryKindInEitherOrientation)
     EXPECT_EQ(form.ProgressBars.back()->Orientation(), FXOrientation::Vertical);
     EXPECT_GT(form.ProgressBars.back()->Height(), form.ProgressBars.back()->Width());
 
-    const QImage picture = Platform::RenderControl(form);
+    const QImage picture = Platform::RenderControl(*form.Content);
     const auto barPixel = [&picture](const FXProgress& bar) {
         const TRect filled = bar.FilledRect();
         return picture.pixelColor(bar.Left() + (filled.Left + filled.Right) / 2,
@@ -93,7 +98,7 @@ TEST(VantrelGallery, ShowsAMinimisedScrollBarInEitherOrientation)
     ASSERT_EQ(form.Scrollbars.size(), 2U);
     EXPECT_EQ(form.Scrollbars[0]->Orientation(), FXOrientation::Vertical);
     EXPECT_EQ(form.Scrollbars[1]->Orientation(), FXOrientation::Horizontal);
-    const QImage picture = Platform::RenderControl(form);
+    const QImage picture = Platform::RenderControl(*form.Content);
     for (const FXScrollbar* bar : form.Scrollbars) {
         EXPECT_TRUE(bar->Minimised());
         // The thin slider lies in the far half of the bar's thickness, just past the start button.
@@ -112,7 +117,7 @@ TEST(VantrelGallery, TheLayoutAndThePanelShowTheContentColourInEitherTheme)
     for (const bool dark : {false, true}) {
         form.SetDarkTheme(dark);
         const FXCompleteColorSet& colors = *ThemeManager->SystemColor;
-        const QImage image = Platform::RenderControl(form);
+        const QImage image = Platform::RenderControl(*form.Content);
         const auto at = [&image](const Platform::TControl& control, int x, int y) {
             return Platform::FromQColor(image.pixelColor(control.Left() + x, control.Top() + y));
         };
@@ -130,7 +135,7 @@ TEST(VantrelGallery, TheCheckedCheckBoxShowsItsAccentBoxInBothThemes)
     ASSERT_TRUE(checked.Checked());
     for (const FXDarkSetting theme : {FXDarkSetting::ForceLight, FXDarkSetting::ForceDark}) {
         ThemeManager->SetDarkThemeMode(theme);
-        const QImage image = Platform::RenderControl(form);
+        const QImage image = Platform::RenderControl(*form.Content);
         const TRect box = checked.IconRect().Offset(checked.Left(), checked.Top());
         const QColor accent = Platform::ToQColor(checked.DrawColors().Accent());
         int accentPixels = 0;
@@ -149,7 +154,7 @@ TEST(VantrelGallery, ShowsEveryStandardIconOnItsDisc)
                                         FXStandardIconType::Question, FXStandardIconType::Information,
                                         FXStandardIconType::Warning, FXStandardIconType::Star};
     ASSERT_EQ(form.StandardIcons.size(), std::size(types));
-    const QImage picture = Platform::RenderControl(form);
+    const QImage picture = Platform::RenderControl(*form.Content);
     for (std::size_t i = 0; i < form.StandardIcons.size(); ++i) {
         const FXStandardIcon& icon = *form.StandardIcons[i];
         EXPECT_EQ(icon.SelectedIcon(), types[i]) << i;
@@ -165,7 +170,7 @@ TEST(VantrelGallery, TheIconViewAndTheTextBoxDrawTheirInkInBothThemes)
     for (const bool dark : {false, true}) {
         form.SetDarkTheme(dark);
         const FXCompleteColorSet& colors = *ThemeManager->SystemColor;
-        const QImage image = Platform::RenderControl(form);
+        const QImage image = Platform::RenderControl(*form.Content);
         const auto count = [&](const FXWindowsControl& control, TColor color) {
             const TRect area = control.BoundsRect().Offset(form.Layout->Left(), form.Layout->Top());
             int pixels = 0;
@@ -189,7 +194,7 @@ TEST(VantrelGallery, TheStringsListShowsItsSelectionAndABarForTheRest)
     EXPECT_TRUE(list.VertScrollbar().Visible()) << "more strings than fit";
     for (const FXDarkSetting theme : {FXDarkSetting::ForceLight, FXDarkSetting::ForceDark}) {
         ThemeManager->SetDarkThemeMode(theme);
-        const QImage image = Platform::RenderControl(form);
+        const QImage image = Platform::RenderControl(*form.Content);
         const auto at = [&](int index) {
             // Near the item's right end, clear of its text.
             const TRect item = list.ItemDisplayRect(index);
@@ -209,7 +214,7 @@ TEST(VantrelGallery, TheButtonsShowTheirKindsColoursInBothThemes)
     for (const FXDarkSetting theme : {FXDarkSetting::ForceLight, FXDarkSetting::ForceDark}) {
         ThemeManager->SetDarkThemeMode(theme);
         SCOPED_TRACE(ThemeManager->DarkTheme() ? "dark" : "light");
-        const QImage image = Platform::RenderControl(form);
+        const QImage image = Platform::RenderControl(*form.Content);
         const auto body = [&](const FXButton& button) {
             // Inside the body, clear of the caption, the border and the corners.
             return Platform::FromQColor(image.pixelColor(button.Left() + 20, button.Top() + 4));
@@ -222,5 +227,42 @@ TEST(VantrelGallery, TheButtonsShowTheirKindsColoursInBothThemes)
         EXPECT_NE(body(*form.Buttons[2]), accent) << "the unchecked toggle";
         EXPECT_EQ(body(*form.Buttons[10]), GreyColor(accent)) << "the disabled accent button";
     }
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
+
+TEST(VantrelGallery, IsAFrameworkWindowWithItsOwnTitleBarInEitherTheme)
+{
+    for (const bool dark : {false, true}) {
+        ThemeManager->SetDarkThemeMode(dark ? FXDarkSetting::ForceDark : FXDarkSetting::ForceLight);
+        TGalleryForm form(nullptr);
+        ASSERT_TRUE(form.CustomTitleBarShown());
+        EXPECT_EQ(form.Content->Top(), form.GetTitlebarHeight()) << "the samples start below the bar";
+        const QImage picture = Platform::RenderControl(form);
+        const QColor background = dark ? DarkBackground : LightBackground;
+        EXPECT_EQ(picture.pixelColor(form.ClientWidth() / 2, 2), background) << "the bar wears the form's colour";
+        const Platform::TRect close = form.TitleBarPanel()->CaptionButtonRect(Platform::TCaptionButton::Close);
+        ASSERT_FALSE(close.IsEmpty());
+        int cross = 0;
+        for (int y = close.Top; y < close.Bottom; ++y)
+            for (int x = close.Left; x < close.Right; ++x)
+                cross += picture.pixelColor(x, y) != background;
+        EXPECT_GT(cross, 10) << "the close button shows its cross";
+    }
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
+
+TEST(VantrelGallery, TheThemeSwitchsHintShowsInTheTooltipOfTheTheme)
+{
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::ForceDark);
+    TGalleryForm form(nullptr);
+    form.Show();
+    const QPoint at(5, 5);
+    QHelpEvent help(QEvent::ToolTip, at, form.ThemeSwitch->Handle()->mapToGlobal(at));
+    QCoreApplication::sendEvent(form.ThemeSwitch->Handle(), &help);
+    const auto* tip = dynamic_cast<FXDarkTooltip*>(Platform::CurrentHintWindow());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->Visible());
+    EXPECT_EQ(tip->Caption(), QStringLiteral("Shows the gallery in the other theme"));
+    Platform::HideHintWindow();
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }

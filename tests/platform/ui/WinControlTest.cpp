@@ -1,4 +1,5 @@
 #include "Bitmap.h"
+#include "CustomControl.h"
 #include "Form.h"
 #include "Panel.h"
 #include "Render.h"
@@ -274,6 +275,44 @@ TEST(WinControlMouse, AControlWithoutHitTestLetsClicksThrough)
     QCoreApplication::sendEvent(cover->Handle(), &release);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(coverDowns, 0);
+}
+
+TEST(WinControlMouse, ADisabledControlTakesNoClick)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 100, 100);
+    auto* panel = new TCustomControl(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 100, 100);
+    auto* control = new TCustomControl(&form);
+    control->SetParent(panel);
+    control->SetBounds(10, 10, 50, 50);
+    int clicks = 0;
+    control->OnClick = [&](TComponent*) { ++clicks; };
+    form.Show();
+    struct Case {
+        bool ControlEnabled;
+        bool PanelEnabled;
+        int Clicks;
+    };
+    const Case cases[] = {
+        {true, true, 1},
+        {false, true, 0},
+        {true, false, 0}, // inside a disabled parent
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        control->SetEnabled(c.ControlEnabled);
+        panel->SetEnabled(c.PanelEnabled);
+        const QPoint at(20, 20);
+        QMouseEvent press(QEvent::MouseButtonPress, at, control->Handle()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, control->Handle()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(control->Handle(), &press);
+        QCoreApplication::sendEvent(control->Handle(), &release);
+        EXPECT_EQ(clicks, c.Clicks) << c.ControlEnabled << c.PanelEnabled;
+    }
 }
 
 TEST(WinControlMouse, HintsAndCursorsFollowThePointer)
