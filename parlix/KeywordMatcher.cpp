@@ -1,5 +1,6 @@
 #include "KeywordMatcher.h"
 
+#include <bit>
 #include <map>
 #include <queue>
 #include <stdexcept>
@@ -49,12 +50,12 @@ TKeywordMatcher::TKeywordMatcher(std::span<const TKeyword> keywords, std::int32_
     // Breadth first: each state's failure link is known before its children need it, so the
     // transition table can be completed and the outputs merged along the links in one pass.
     const std::size_t stateCount = children.size();
-    FNext.assign(stateCount * FClassCount, 0);
+    std::vector<std::int32_t> transitions(stateCount * FClassCount, 0); // state x class -> state
     std::vector<std::int32_t> failure(stateCount, 0);
     std::queue<std::int32_t> pending;
     for (std::size_t c = 0; c < FClassCount; ++c) {
         const std::int32_t child = children[0][c];
-        FNext[c] = child < 0 ? 0 : child;
+        transitions[c] = child < 0 ? 0 : child;
         if (child > 0)
             pending.push(child);
     }
@@ -65,16 +66,27 @@ TKeywordMatcher::TKeywordMatcher(std::span<const TKeyword> keywords, std::int32_
             AddOutput(outputs[state], counter, weight);
         for (std::size_t c = 0; c < FClassCount; ++c) {
             const std::int32_t child = children[state][c];
-            const std::int32_t viaFailure = FNext[static_cast<std::size_t>(failure[state]) * FClassCount + c];
+            const std::int32_t viaFailure = transitions[static_cast<std::size_t>(failure[state]) * FClassCount + c];
             if (child < 0) {
-                FNext[state * FClassCount + c] = viaFailure;
+                transitions[state * FClassCount + c] = viaFailure;
             } else {
-                FNext[state * FClassCount + c] = child;
+                transitions[state * FClassCount + c] = child;
                 failure[static_cast<std::size_t>(child)] = viaFailure;
                 pending.push(child);
             }
         }
     }
+    FRowShift = static_cast<std::uint32_t>(std::bit_width(FClassCount - 1));
+    if ((stateCount << FRowShift) > EndsKeyword)
+        throw std::length_error("too many keyword states");
+    FSteps.assign(stateCount << FRowShift, 0);
+    for (std::size_t state = 0; state < stateCount; ++state)
+        for (std::size_t c = 0; c < FClassCount; ++c) {
+            const auto next = static_cast<std::size_t>(transitions[state * FClassCount + c]);
+            FSteps[(state << FRowShift) + c] = static_cast<std::uint32_t>(next << FRowShift)
+                | (outputs[next].empty() ? 0 : EndsKeyword);
+        }
+
     FOutputBegin.reserve(stateCount + 1);
     for (const auto& stateOutputs : outputs) {
         FOutputBegin.push_back(static_cast<std::uint32_t>(FOutputs.size()));

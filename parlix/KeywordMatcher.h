@@ -30,13 +30,17 @@ public:
     {
         const auto* p = reinterpret_cast<const unsigned char*>(text.data());
         const auto* const end = p + text.size();
-        std::int32_t state = 0;
+        std::uint32_t row = 0; // the state's first entry in FSteps
         for (; p != end; ++p) {
-            state = FNext[static_cast<std::size_t>(state) * FClassCount + FClassOf[*p]];
-            const std::uint32_t first = FOutputBegin[static_cast<std::size_t>(state)];
-            const std::uint32_t last = FOutputBegin[static_cast<std::size_t>(state) + 1];
-            for (std::uint32_t i = first; i != last; ++i)
-                counts[FOutputs[i].Counter] += FOutputs[i].Weight;
+            const std::uint32_t step = FSteps[row + FClassOf[*p]];
+            row = step & ~EndsKeyword;
+            if (step & EndsKeyword) {
+                const std::uint32_t state = row >> FRowShift;
+                const std::uint32_t first = FOutputBegin[state];
+                const std::uint32_t last = FOutputBegin[state + 1];
+                for (std::uint32_t i = first; i != last; ++i)
+                    counts[FOutputs[i].Counter] += FOutputs[i].Weight;
+            }
         }
     }
 
@@ -49,7 +53,11 @@ private:
     std::int32_t FCounterCount;
     std::array<std::uint8_t, 256> FClassOf{}; ///< byte -> class; 0 for bytes in no keyword
     std::size_t FClassCount = 1;
-    std::vector<std::int32_t> FNext;    ///< state x class -> state
+    /// A state's row of steps starts at state << FRowShift: rows of a power of two entries make
+    /// the next row the step itself, without a multiplication.
+    std::uint32_t FRowShift = 0;
+    static constexpr std::uint32_t EndsKeyword = 1U << 31;
+    std::vector<std::uint32_t> FSteps; ///< row + class -> the next state's row, | EndsKeyword when it has outputs
     std::vector<std::uint32_t> FOutputBegin; ///< per state, into FOutputs; one extra entry at the end
     std::vector<TOutput> FOutputs;
 };
