@@ -149,8 +149,8 @@ void TUninstaller::BuildFrame()
     Cover_Image->SetParent(this);
     Cover_Image->SetAlign(TAlign::alLeft);
     Cover_Image->SetWidth(CoverWidth);
-    SetMargins(Cover_Image, CoverLeftMargin, (FormHeight - TitleBarHeight - CoverHeight) / 2, 0,
-               (FormHeight - TitleBarHeight - CoverHeight) / 2);
+    const int coverMargin = (FormHeight - TitleBarHeight - CoverHeight) / 2;
+    SetMargins(Cover_Image, CoverLeftMargin, coverMargin, coverMargin, coverMargin);
 
     Main_Container->SetParent(this);
     Main_Container->SetAlign(TAlign::alClient);

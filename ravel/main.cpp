@@ -39,8 +39,9 @@ void RunWizard(Ravel::TMainUnit& Unit, Ravel::TMessageDialog& Dialog)
 
 int main(int argc, char** argv)
 {
-    Ravel::TMessageDialog dialog(argc, argv);
+    // The unit outlives the application object, whose wizard window works on it to the end.
     Ravel::TMainUnit unit;
+    Ravel::TMessageDialog dialog(argc, argv);
     unit.OnShowMessageDialog = [&dialog](const QString& Title, const QString& Text) { dialog.Show(Title, Text); };
     try {
         Ravel::RunStartup(unit);

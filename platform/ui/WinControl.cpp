@@ -739,9 +739,7 @@ bool TWinControl::HandleWidgetEvent(QEvent* event)
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             HideHintWindow();
-            DispatchMouse(event);
-            handled = !NativeWidget();
-            break;
+            [[fallthrough]];
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
             // The widget sees its events before Qt's own test for a disabled widget: a disabled
