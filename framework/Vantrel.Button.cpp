@@ -690,6 +690,11 @@ void FXCustomButton::MouseUp(Platform::TMouseButton Button, Platform::TShiftStat
 
 void FXCustomButton::AutoRepeatTick()
 {
+    // A button disabled while held (say by its own click handler) must not act again.
+    if (!Enabled()) {
+        FAutoRepeat->SetEnabled(false);
+        return;
+    }
     Click();
     FAutoRepeat->SetInterval(RepeatIntervalMs);
     if (!FRepeatWhenPressed || InteractionState() != FXControlState::Press)

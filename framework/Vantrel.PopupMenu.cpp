@@ -1,6 +1,7 @@
 #include "Vantrel.PopupMenu.h"
 
 #include "Exception.h"
+#include "Bitmap.h"
 #include "Form.h"
 #include "Keys.h"
 #include "PersistentStream.h"
@@ -12,6 +13,7 @@
 #include "Vantrel.Utilities.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -214,6 +216,9 @@ void FXPopupContainer::WriteTo(QDataStream& Stream) const
     Platform::WriteStreamSignature(Stream);
     Platform::WriteString(Stream, ClassName());
     Platform::WritePublishedProperties(Stream, *this);
+    // An icon's picture and bitmap are no published values: they travel as images.
+    const Platform::TGraphic* picture = FImage->SelectPicture().Graphic();
+    Stream << (picture ? picture->ToImage() : QImage()) << FImage->SelectBitmap().Image();
     Stream << static_cast<quint32>(FItems->Count());
     for (const FXPopupItem* item : FItems->List())
         item->WriteTo(Stream);
@@ -233,6 +238,16 @@ void FXPopupContainer::ReadFrom(QDataStream& Stream)
         ~TReadingEnd() { Container.SetComponentStateFlag(Platform::TComponentStateFlag::csReading, Keep); }
     } readingEnd{*this, wasReading};
     Platform::ReadPublishedProperties(Stream, *this);
+    QImage picture, bitmap;
+    Stream >> picture >> bitmap;
+    Platform::CheckStream(Stream);
+    if (!picture.isNull()) {
+        Platform::TBitmap graphic;
+        graphic.SetImage(picture);
+        FImage->SelectPicture().SetGraphic(&graphic);
+    }
+    if (!bitmap.isNull())
+        FImage->SelectBitmap().SetImage(bitmap);
     quint32 count = 0;
     Stream >> count;
     Platform::CheckStream(Stream);

@@ -105,8 +105,8 @@ public:
     /// Raises for an index outside the sub-items.
     FXPopupItem* GetMenuItem(int Index) const { return FItems->Item(Index); }
 
-    /// Writes the stream signature, then this component: its published properties and its
-    /// sub-items, each as its own SaveToStream output.
+    /// Writes the stream signature, then this component: its published properties, its icon's
+    /// picture and bitmap, and its sub-items, each as its own SaveToStream output.
     void SaveToStream(QIODevice& AStream) const;
     /// Reads what SaveToStream wrote into this component; the sub-items read are appended as new
     /// popup items. Raises on anything else, with the items read so far kept.

@@ -696,11 +696,11 @@ bool ProvesDayFirst(std::span<const TMessage> messages)
     });
 }
 
-/// The number of runs a text is read in: runs of a few megabytes keep the lists of runs that
-/// wait to join small, and a small text is read in one.
+/// The number of runs a text is read in: runs of a megabyte keep the lists of runs that
+/// wait to join small (they add to the peak memory), and a small text is read in one.
 std::size_t PartsFor(qsizetype textBytes)
 {
-    constexpr qsizetype BytesPerPart = 4 << 20;
+    constexpr qsizetype BytesPerPart = 1 << 20;
     return Platform::WorkerCount() == 1 ? 1 : static_cast<std::size_t>(textBytes / BytesPerPart) + 1;
 }
 

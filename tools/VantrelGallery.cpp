@@ -399,6 +399,8 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
     ThemeSwitch->SetParent(Content);
     ThemeSwitch->SetBounds(FormWidth - Margin - 140, Margin - 4, 140, 30);
     ThemeSwitch->OnClick = [this](TComponent* Sender) { ThemeSwitchClick(Sender); };
+    ThemeSwitch->SetHint(QStringLiteral("Shows the gallery in the other theme"));
+    ThemeSwitch->SetShowHint(true);
 
     for (std::size_t i = 0; i < TileSamples.size(); ++i) {
         auto* tile = new TGalleryTile(this, TileSamples[i].Caption);

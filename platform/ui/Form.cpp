@@ -326,7 +326,7 @@ void TForm::SetBorderIcons(TBorderIcons value)
     InvalidateTitleBar();
 }
 
-bool TForm::IsSizeable() const
+bool TForm::IsResizable() const
 {
     return FBorderStyle == TFormBorderStyle::bsSizeable || FBorderStyle == TFormBorderStyle::bsSizeToolWin;
 }
@@ -389,7 +389,7 @@ void TForm::AlignControls(TControl* AControl, TRect& Rect)
 
 Qt::Edges TForm::SizingEdgesAt(int X, int Y) const
 {
-    if (!CustomTitleBarShown() || !IsSizeable() || FWindowState != TWindowState::wsNormal)
+    if (!CustomTitleBarShown() || !IsResizable() || FWindowState != TWindowState::wsNormal)
         return {};
     Qt::Edges edges;
     if (X < SizingBorder)

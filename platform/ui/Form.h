@@ -107,7 +107,7 @@ public:
     TBorderIcons BorderIcons() const { return FBorderIcons; }
     void SetBorderIcons(TBorderIcons value);
     /// The border style lets the user size the window.
-    bool IsSizeable() const;
+    bool IsResizable() const;
     /// The window offers maximising: a maximise icon on a single or sizeable border.
     bool CanMaximize() const;
 

@@ -70,7 +70,7 @@ TCaptionButton TCustomTitleBarPanel::CaptionButtonAt(int X, int Y) const
 Qt::Edges TCustomTitleBarPanel::SizingEdgesAt(int X, int Y) const
 {
     const TForm* form = TitleBarForm();
-    if (!form || !form->IsSizeable() || form->WindowState() != TWindowState::wsNormal || Y >= TForm::SizingBorder)
+    if (!form || !form->IsResizable() || form->WindowState() != TWindowState::wsNormal || Y >= TForm::SizingBorder)
         return {};
     Qt::Edges edges = Qt::TopEdge;
     const TPoint at = ClientToParent(TPoint(X, Y), form);

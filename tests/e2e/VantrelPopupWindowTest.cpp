@@ -137,7 +137,9 @@ protected:
     }
 
     QTemporaryDir FSandbox;
-    TXServer FServer;
+    /// One connection for all the tests: the X server resets when its last client leaves, and a
+    /// connection asked for during the reset is refused.
+    static inline TXServer FServer;
     QProcess FProcess;
     QByteArray FOutput;
 };

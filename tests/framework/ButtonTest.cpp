@@ -412,6 +412,22 @@ TEST(FXButton, AHeldButtonRepeatsItsClickUntilReleasedOrLeft)
     }
 }
 
+TEST(FXButton, AButtonDisabledWhileHeldStopsRepeating)
+{
+    TScene scene;
+    scene.Button->SetRepeatWhenPressed(true);
+    int clicks = 0;
+    scene.Button->OnClick = [&](Platform::TComponent*) {
+        if (++clicks == 2)
+            scene.Button->SetEnabled(false);
+    };
+    scene.Button->MouseEnter();
+    MouseAt(*scene.Button, QEvent::MouseButtonPress, QPoint(20, 10));
+    ASSERT_TRUE(ProcessUntil([&] { return clicks >= 2; }));
+    ProcessFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST(FXButton, TheStateLookFollowsClicksAndTimesOut)
 {
     TScene scene;

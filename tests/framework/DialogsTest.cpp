@@ -576,3 +576,16 @@ TEST(FXDialogs, TheCloseButtonOnlyWhenAsked)
         });
     }
 }
+
+TEST(FXDialogs, ALongTitleWidensTheDialogUpToAThousand)
+{
+    Platform::TBitmap scratch(1, 1);
+    for (const int characters : {10, 60, 400}) {
+        FXIconDialog dialog;
+        dialog.SetKind(FXDialogKind::None);
+        dialog.SetTitle(Words(characters));
+        scratch.Canvas().Font().Assign(dialog.TitleFont());
+        const int titleWidth = scratch.Canvas().TextWidth(dialog.Title());
+        EXPECT_EQ(dialog.GetContentSize().width(), std::clamp(titleWidth, 400, 1000)) << characters;
+    }
+}

@@ -1,5 +1,6 @@
 #include "Vantrel.PopupMenu.h"
 
+#include "Bitmap.h"
 #include "EventLoop.h"
 #include "Exception.h"
 #include "Form.h"
@@ -576,6 +577,16 @@ TEST(FXPopupItems, ItemsGoToAStreamAndComeBackAsPopupItems)
     hidden->SetEnabled(false);
     hidden->SetIsDefault(true);
     hidden->Items().AddNew()->SetText(QStringLiteral("Deep"));
+    QImage red(4, 3, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    hidden->Image().SelectBitmap().SetImage(red);
+    hidden->Image().SetIconType(FXIconType::BitMap);
+    QImage blue(2, 5, QImage::Format_ARGB32_Premultiplied);
+    blue.fill(Qt::blue);
+    Platform::TBitmap picture;
+    picture.SetImage(blue);
+    child->Image().SelectPicture().SetGraphic(&picture);
+    child->Image().SetIconType(FXIconType::Image);
 
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
@@ -591,12 +602,21 @@ TEST(FXPopupItems, ItemsGoToAStreamAndComeBackAsPopupItems)
     EXPECT_TRUE(copy->Image().Enabled());
     EXPECT_EQ(copy->Image().SelectSegoe(), QString(QChar(0xE890)));
     ASSERT_EQ(copy->GetMenuItemCount(), 2);
-    const FXPopupItem* large = copy->GetMenuItem(0);
+    FXPopupItem* large = copy->GetMenuItem(0);
     EXPECT_EQ(large->Text(), QStringLiteral("Large"));
     EXPECT_TRUE(large->RadioItem() && large->Checked() && large->AutoCheck());
-    const FXPopupItem* copiedHidden = copy->GetMenuItem(1);
+    EXPECT_EQ(large->Image().IconType(), FXIconType::Image);
+    const Platform::TGraphic* copiedPicture = large->Image().SelectPicture().Graphic();
+    ASSERT_NE(copiedPicture, nullptr) << "an icon picture comes back";
+    EXPECT_EQ(copiedPicture->ToImage().size(), QSize(2, 5));
+    EXPECT_EQ(copiedPicture->ToImage().pixelColor(1, 4), QColor(Qt::blue));
+    FXPopupItem* copiedHidden = copy->GetMenuItem(1);
     EXPECT_FALSE(copiedHidden->Visible() || copiedHidden->Enabled());
     EXPECT_TRUE(copiedHidden->IsDefault());
+    EXPECT_EQ(copiedHidden->Image().IconType(), FXIconType::BitMap);
+    const QImage copiedBitmap = copiedHidden->Image().SelectBitmap().Image();
+    EXPECT_EQ(copiedBitmap.size(), QSize(4, 3)) << "an icon bitmap comes back";
+    EXPECT_EQ(copiedBitmap.pixelColor(3, 2), QColor(Qt::red));
     ASSERT_EQ(copiedHidden->GetMenuItemCount(), 1);
     EXPECT_EQ(copiedHidden->GetMenuItem(0)->Text(), QStringLiteral("Deep"));
     EXPECT_EQ(copiedHidden->GetMenuItem(0)->Owner(), copiedHidden);

@@ -119,6 +119,8 @@ TEST(ParseMessage, SplitsSenderAndTextAndMarksAttachments)
         {u"31/12/2023, 22:15 - Ann: <media omitted>", TSender::Me, u"Ann", u"<media omitted>", false, u""},
         {u"31/12/2023, 22:15 - Ann: IMG-1.jpg (file attached)\rlook", TSender::Me, u"Ann", u"look", true, u"IMG-1.jpg"},
         {u"31/12/2023, 22:15 - Ann: doc.pdf (file attached)", TSender::Me, u"Ann", u"", true, u"doc.pdf"},
+        // The character after the marker goes whole, also where it takes two code units.
+        {u"31/12/2023, 22:15 - Ann: a.jpg (file attached)\U0001F602 hi", TSender::Me, u"Ann", u" hi", true, u"a.jpg"},
         {u"31/12/2023, 22:15 - notice\rBob: late colon", TSender::Me, u"notice\rBob", u"late colon", false, u""},
     };
     for (const Case& c : cases) {

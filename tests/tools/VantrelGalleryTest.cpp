@@ -1,11 +1,15 @@
 #include "VantrelGallery.h"
 
+#include "HintWindow.h"
 #include "Render.h"
 #include "TitleBarPanel.h"
 #include "Vantrel.ThemeManager.h"
+#include "Vantrel.ToolTip.h"
 #include "Vantrel.Utilities.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QHelpEvent>
 
 #include <gtest/gtest.h>
 
@@ -244,5 +248,21 @@ TEST(VantrelGallery, IsAFrameworkWindowWithItsOwnTitleBarInEitherTheme)
                 cross += picture.pixelColor(x, y) != background;
         EXPECT_GT(cross, 10) << "the close button shows its cross";
     }
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
+}
+
+TEST(VantrelGallery, TheThemeSwitchsHintShowsInTheTooltipOfTheTheme)
+{
+    ThemeManager->SetDarkThemeMode(FXDarkSetting::ForceDark);
+    TGalleryForm form(nullptr);
+    form.Show();
+    const QPoint at(5, 5);
+    QHelpEvent help(QEvent::ToolTip, at, form.ThemeSwitch->Handle()->mapToGlobal(at));
+    QCoreApplication::sendEvent(form.ThemeSwitch->Handle(), &help);
+    const auto* tip = dynamic_cast<FXDarkTooltip*>(Platform::CurrentHintWindow());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->Visible());
+    EXPECT_EQ(tip->Caption(), QStringLiteral("Shows the gallery in the other theme"));
+    Platform::HideHintWindow();
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }
