@@ -75,20 +75,30 @@ std::vector<QString> TWordList::Words() const
     return words;
 }
 
+std::uint64_t TWordList::PrefixOf(std::string_view word)
+{
+    std::uint64_t prefix = 0;
+    std::memcpy(&prefix, word.data(), std::min(word.size(), PrefixSize));
+    return prefix;
+}
+
 TWordList::TSlot& TWordList::SlotOf(std::string_view word, std::uint64_t hash)
 {
     const std::size_t mask = FSlots.size() - 1;
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const std::uint64_t prefix = PrefixOf(word);
     for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
         TSlot& slot = FSlots[index];
-        if (slot.Entry == 0 || (slot.Tag == tag && Bytes(slot.Entry - 1) == word))
+        if (slot.Entry == 0)
+            return slot;
+        if (slot.Prefix == prefix && slot.Size == word.size()
+            && (word.size() <= PrefixSize || Bytes(slot.Entry - 1) == word))
             return slot;
     }
 }
 
 void TWordList::Fill(TSlot& slot, std::string_view word, std::uint64_t hash, std::int64_t count)
 {
-    slot = {static_cast<std::uint32_t>(Size() + 1), static_cast<std::uint32_t>(hash >> 32)};
+    slot = {static_cast<std::uint32_t>(Size() + 1), static_cast<std::uint32_t>(word.size()), PrefixOf(word)};
     FBytes.append(word);
     FStarts.push_back(FBytes.size());
     FCounts.push_back(count);
@@ -105,7 +115,8 @@ void TWordList::Grow()
         std::size_t slot = FHashes[index] & mask;
         while (FSlots[slot].Entry != 0)
             slot = (slot + 1) & mask;
-        FSlots[slot] = {static_cast<std::uint32_t>(index + 1), static_cast<std::uint32_t>(FHashes[index] >> 32)};
+        const std::string_view word = Bytes(index);
+        FSlots[slot] = {static_cast<std::uint32_t>(index + 1), static_cast<std::uint32_t>(word.size()), PrefixOf(word)};
     }
 }
 

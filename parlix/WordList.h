@@ -45,15 +45,18 @@ private:
             Grow();
     }
     void Grow();
-    /// Open addressing: a word's index + 1 (0 when free) beside the top half of its hash, which
-    /// settles most comparisons without touching the word.
+    /// Open addressing: a word's index + 1 (0 when free) beside its length and first eight
+    /// bytes, which settle the comparison of most words without touching the word list.
     struct TSlot {
         std::uint32_t Entry = 0;
-        std::uint32_t Tag = 0;
+        std::uint32_t Size = 0;
+        std::uint64_t Prefix = 0;
     };
+    static constexpr std::size_t PrefixSize = sizeof(TSlot::Prefix);
 
     /// The slot of word: holding its index + 1, or 0 when the word is not in the list.
     TSlot& SlotOf(std::string_view word, std::uint64_t hash);
+    static std::uint64_t PrefixOf(std::string_view word);
     /// Fills a free slot with the next index and appends the word.
     void Fill(TSlot& slot, std::string_view word, std::uint64_t hash, std::int64_t count);
 
