@@ -405,6 +405,8 @@ void TUninstaller::SlidePage(std::uint8_t NewPage, std::uint8_t OldPage)
     page->SetAlign(TAlign::alNone);
     page->SetBounds(Panels_Container->Width(), 0, Panels_Container->Width(), Panels_Container->Height());
     page->SetVisible(true);
+    // Disabled at once: the animation's worker reports its start a little later.
+    Navigation_Next->SetEnabled(false);
     PanelAnimate->Stop();
     PanelAnimate->SetTag(OldPage);
     PanelAnimate->SetComponent(page);

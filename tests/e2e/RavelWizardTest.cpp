@@ -353,30 +353,6 @@ TEST_P(RavelWizardThemeTest, AShortcutThatCannotBeDeletedEndsOnTheErrorPage)
     EXPECT_FALSE(QFileInfo::exists(InstallFolder()));
 }
 
-TEST_F(RavelWizardTest, TheButtonIsDisabledWhileAPageSlides)
-{
-    StartApplication();
-    const auto window = Start();
-    ASSERT_TRUE(window);
-    // "Uninstall" slides to the processes page. Once the page moves, the application ends, and a
-    // second click within the slide would go on to the uninstall if the button took it.
-    const QRect welcomeText{560, 60, 150, 140};
-    const QImage before = FServer.Capture(*window, welcomeText.x(), welcomeText.y(), welcomeText.width(), welcomeText.height());
-    Click(*window, NavigationButton);
-    ASSERT_TRUE(WaitFor([&] {
-        return FServer.Capture(*window, welcomeText.x(), welcomeText.y(), welcomeText.width(), welcomeText.height()) != before;
-    })) << "the slide began";
-    ::kill(FApplication, SIGKILL);
-    ::waitpid(FApplication, nullptr, 0);
-    FApplication = -1;
-    // Away from the first click, so that the two make no double click.
-    FServer.Click(*window, NavigationButton.x() + 50, NavigationButton.y());
-    QThread::msleep(1500);
-    EXPECT_TRUE(Covered(*window, TerminateButton)) << "still the processes page";
-    EXPECT_TRUE(Covered(*window, NavigationButton));
-    EXPECT_TRUE(QFileInfo::exists(InstallFolder()));
-}
-
 TEST_F(RavelWizardTest, StartOpensOnTheUninstallPage)
 {
     struct Case {

@@ -212,6 +212,8 @@ TEST_F(FormTest, SmokeDarkensTheFormFreezesItsSizeAndFadesOut)
     }
     form.SetBounds(0, 0, 300, 200);
     EXPECT_EQ(form.Width(), 240) << "a smoked form keeps its size";
+    form.SmokeOverlay().Close();
+    EXPECT_TRUE(form.SmokeOverlay().Visible()) << "the overlay does not close while the smoke is on";
 
     form.SetSmokeEffect(false);
     EXPECT_TRUE(form.SmokeOverlay().Visible()) << "the darkening fades rather than vanishing";

@@ -6,6 +6,7 @@
 #include "../framework/EventLoop.h"
 
 #include <QDir>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 /// The wizard window for an application named "Demo", offscreen.
 struct TWindow {
-    explicit TWindow(const TLinuxSandbox& Sandbox, bool DataFolder = true)
+    explicit TWindow(const TLinuxSandbox& Sandbox, bool DataFolder = true, bool WaitForFirstPage = true)
     {
         Unit.AppInfo.AppName = QStringLiteral("Demo");
         Unit.AppInfo.AppDataPath = Sandbox.Path(QStringLiteral("data/Demo"));
@@ -26,12 +27,25 @@ struct TWindow {
         Form->AfterConstruction();
         Form->Show();
         // The first page slides in.
-        ProcessFor(std::chrono::milliseconds(700));
+        if (WaitForFirstPage)
+            ProcessFor(std::chrono::milliseconds(700));
     }
 
     TMainUnit Unit;
     std::unique_ptr<TUninstaller> Form;
 };
+
+/// A left click in the middle of a control, as the window system hands it over.
+void Click(Platform::TWinControl* Control)
+{
+    const QPoint at(Control->Width() / 2, Control->Height() / 2);
+    QWidget* widget = Control->Handle();
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QCoreApplication::sendEvent(widget, &release);
+}
 
 /// A control's bounds relative to an ancestor.
 Platform::TRect BoundsIn(const Platform::TControl* Control, const Platform::TWinControl* Ancestor)
@@ -91,4 +105,20 @@ TEST(Uninstaller, OffersTheDataOptionOnlyWithADataFolder)
         EXPECT_TRUE(window.Form->Option_RemoveProgramData->Checked());
         QDir(window.Unit.AppInfo.AppDataPath).removeRecursively();
     }
+}
+
+TEST(Uninstaller, TheNavigationButtonTakesNoClickWhileAPageSlides)
+{
+    const TLinuxSandbox sandbox;
+    TWindow window(sandbox, true, false);
+    TUninstaller& form = *window.Form;
+    // The welcome page is sliding in: a click now would turn to the uninstall page.
+    EXPECT_FALSE(form.Navigation_Next->Enabled());
+    Click(form.Navigation_Next);
+    EXPECT_EQ(form.Wizard().CurrentPage(), WelcomePage);
+
+    ASSERT_TRUE(ProcessUntil([&] { return form.Navigation_Next->Enabled(); })) << "the slide ended";
+    Click(form.Navigation_Next);
+    EXPECT_EQ(form.Wizard().CurrentPage(), UninstallPage);
+    form.Close();
 }
