@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace Platform {
 
 namespace {
@@ -511,6 +513,15 @@ void TForm::UpdateTransparentMask()
     if (!FTransparentColor || !HandleAllocated() || Width() <= 0 || Height() <= 0 ||
         QGuiApplication::platformName() == u"offscreen")
         return;
+    const QRegion region = OpaqueRegion();
+    if (Handle()->mask() != region)
+        Handle()->setMask(region);
+}
+
+QRegion TForm::OpaqueRegion()
+{
+    if (!FTransparentColor || Width() <= 0 || Height() <= 0)
+        return QRegion(0, 0, std::max(Width(), 0), std::max(Height(), 0));
     // The window shows only where its content is not the key colour.
     QImage content(Width(), Height(), QImage::Format_ARGB32_Premultiplied);
     content.fill(Qt::transparent);
@@ -519,9 +530,7 @@ void TForm::UpdateTransparentMask()
         Render(painter);
     }
     const QImage keyMask = content.createMaskFromColor(ToQColor(FTransparentColorValue).rgb(), Qt::MaskInColor);
-    const QRegion region(QBitmap::fromImage(keyMask));
-    if (Handle()->mask() != region)
-        Handle()->setMask(region);
+    return QRegion(QBitmap::fromImage(keyMask));
 }
 
 int TForm::ClientWidth() const

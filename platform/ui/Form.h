@@ -5,6 +5,7 @@
 #include "WinControl.h"
 
 #include <QPointer>
+#include <QRegion>
 
 class QEventLoop;
 class QScrollBar;
@@ -177,6 +178,10 @@ public:
     TNotifyEvent OnPaint;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+
+    /// The part of the window that stays when the transparent colour is cut out of its content;
+    /// the whole window while no colour is transparent.
+    QRegion OpaqueRegion();
 
 protected:
     virtual void DoCreate();

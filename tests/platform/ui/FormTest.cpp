@@ -217,10 +217,7 @@ TEST(FormWindow, TransparentColorCutsItsPixelsOutOfTheWindow)
     form.SetTransparentColorValue(clFuchsia);
     form.SetTransparentColor(true);
     form.Show();
-    form.Repaint();
-    for (int i = 0; i < 10 && form.Handle()->mask().isEmpty(); ++i)
-        QCoreApplication::processEvents();
-    const QRegion mask = form.Handle()->mask();
+    const QRegion mask = form.OpaqueRegion();
     EXPECT_TRUE(mask.contains(QPoint(15, 15)));
     EXPECT_FALSE(mask.contains(QPoint(45, 45)));
 }
