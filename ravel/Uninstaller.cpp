@@ -255,6 +255,7 @@ void TUninstaller::BuildProcessesPage()
     Navigation_Terminate->SetWidth(TerminateWidth);
     SetMargins(Navigation_Terminate, TerminateSideMargin, 0, TerminateSideMargin, TerminateBottomMargin);
     Navigation_Terminate->SetText(QStringLiteral("Terminate All"));
+    Navigation_Terminate->Image().SetIconType(Vantrel::FXIconType::SegoeIcon);
     Navigation_Terminate->Image().SetSelectSegoe(QStringLiteral("\uEA39"));
     Navigation_Terminate->SetTag(TerminateTag);
     Navigation_Terminate->OnClick = [this](TComponent* Sender) { Navigation_TerminateClick(Sender); };

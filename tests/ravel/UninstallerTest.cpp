@@ -90,6 +90,7 @@ TEST(Uninstaller, ShowsTheApplicationsNameAndItsOwnPictures)
     EXPECT_EQ(window.Form->Caption(), QStringLiteral("Demo Uninstaller"));
     EXPECT_EQ(window.Form->Program_title->Text(), QStringLiteral("Welcome to Demo installer"));
     EXPECT_EQ(window.Form->Navigation_Next->Text(), QStringLiteral("Uninstall"));
+    EXPECT_TRUE(window.Form->Navigation_Terminate->Image().Enabled()) << "the terminate button shows its glyph";
     EXPECT_EQ(window.Form->Cover_Image->Picture().Width(), 225);
     EXPECT_EQ(window.Form->Cover_Image->Picture().Height(), 433);
     EXPECT_EQ(window.Form->Installer_Logo->Picture().Width(), 80);
