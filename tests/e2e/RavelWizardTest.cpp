@@ -269,7 +269,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Themes, RavelWizardThemeTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
+                         [](const ::testing::TestParamInfo<bool>& theme) { return theme.param ? "Dark" : "Light"; });
 
 } // namespace
 
@@ -364,8 +364,9 @@ TEST_F(RavelWizardTest, StartOpensOnTheUninstallPage)
         {{QStringLiteral("-start"), QStringLiteral("-keep-app-data")}, true},
     };
     for (const Case& c : cases) {
-        if (!QFileInfo::exists(Report()))
+        if (!QFileInfo::exists(Report())) {
             ASSERT_EQ(ExitCodeOf(Spawn({BuiltDemoInstaller, QStringLiteral("--uninstaller"), BuiltRavel}, Output())), 0);
+        }
         const auto window = Start(c.Options);
         ASSERT_TRUE(window);
         EXPECT_FALSE(Covered(*window, NavigationButton)) << "no button on the uninstall page";

@@ -8,11 +8,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "XTestInput.h"
+#include "XServer.h"
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -33,59 +32,12 @@ bool WaitFor(const std::function<bool()>& condition)
     return condition();
 }
 
-/// The test's own connection to the X server of xvfb-run: finds every shown window of a title and
-/// gives input as the user's mouse and keyboard would.
-class TXServer {
-public:
-    TXServer() : FDisplay(XOpenDisplay(nullptr), XCloseDisplay), FInput(FDisplay.get()) {}
-
-    bool Ready() const { return FInput.Ready(); }
-
-    /// The viewable top-level windows of that title.
-    std::vector<Window> Find(const char* title) const
-    {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        std::vector<Window> found;
-        if (!XQueryTree(FDisplay.get(), DefaultRootWindow(FDisplay.get()), &root, &parent, &children, &count))
-            return found;
-        for (unsigned i = 0; i < count; ++i) {
-            char* name = nullptr;
-            XWindowAttributes attributes;
-            if (XFetchName(FDisplay.get(), children[i], &name) && name) {
-                if (QByteArray(name) == title && XGetWindowAttributes(FDisplay.get(), children[i], &attributes)
-                    && attributes.map_state == IsViewable)
-                    found.push_back(children[i]);
-                XFree(name);
-            }
-        }
-        XFree(children);
-        return found;
-    }
-
-    /// The window that has the keyboard focus.
-    Window Focused() const
-    {
-        Window window = 0;
-        int revert = 0;
-        XGetInputFocus(FDisplay.get(), &window, &revert);
-        return window;
-    }
-
-    void RightClick(Window window, int x, int y) const { FInput.Click(window, x, y, RightButton); }
-
-    void Key(KeySym symbol) const
-    {
-        FInput.Key(symbol);
-        // One key at a time: the menu handles each before the next arrives.
-        QThread::msleep(150);
-    }
-
-private:
-    std::unique_ptr<Display, int (*)(Display*)> FDisplay;
-    TXTestInput FInput;
-};
+/// Presses one key and gives the menu time to handle it before the next arrives.
+void Key(const TXServer& server, KeySym symbol)
+{
+    server.Key(symbol);
+    QThread::msleep(150);
+}
 
 /// The gallery started in a sandboxed home on the test's X server.
 class VantrelPopupWindowTest : public ::testing::Test {
@@ -102,7 +54,7 @@ protected:
         FProcess.setProcessEnvironment(environment);
         FProcess.start(QStringLiteral(GALLERY_PROGRAM), QStringList());
         ASSERT_TRUE(FProcess.waitForStarted());
-        ASSERT_TRUE(WaitFor([&] { return !FServer.Find("Vantrel gallery").empty(); })) << "the gallery shows";
+        ASSERT_TRUE(WaitFor([&] { return !FServer.FindAll("Vantrel gallery").empty(); })) << "the gallery shows";
         // The window has settled once it painted; input before that may land nowhere.
         QThread::msleep(500);
     }
@@ -118,11 +70,11 @@ protected:
     /// Right-clicks the interactive tile and waits for the menu.
     void OpenMenu()
     {
-        const std::vector<Window> gallery = FServer.Find("Vantrel gallery");
+        const std::vector<Window> gallery = FServer.FindAll("Vantrel gallery");
         ASSERT_FALSE(gallery.empty());
-        FServer.RightClick(gallery.front(), TileX, TileY);
-        ASSERT_TRUE(WaitFor([&] { return FServer.Find("Popup Menu").size() == 1; })) << "the menu opens";
-        const Window menu = FServer.Find("Popup Menu").front();
+        FServer.Click(gallery.front(), TileX, TileY, RightButton);
+        ASSERT_TRUE(WaitFor([&] { return FServer.FindAll("Popup Menu").size() == 1; })) << "the menu opens";
+        const Window menu = FServer.FindAll("Popup Menu").front();
         ASSERT_TRUE(WaitFor([&] { return FServer.Focused() == menu; })) << "the menu takes the keys";
     }
 
@@ -149,36 +101,36 @@ protected:
 TEST_F(VantrelPopupWindowTest, ARightClickOpensTheMenuAndTheKeysRunItsSecondItem)
 {
     OpenMenu();
-    FServer.Key(XK_Down);
-    FServer.Key(XK_Return);
+    Key(FServer, XK_Down);
+    Key(FServer, XK_Return);
     EXPECT_TRUE(Printed("popup item: Copy")) << FOutput.toStdString();
-    EXPECT_TRUE(WaitFor([&] { return FServer.Find("Popup Menu").empty(); })) << "running the item closes the menu";
+    EXPECT_TRUE(WaitFor([&] { return FServer.FindAll("Popup Menu").empty(); })) << "running the item closes the menu";
 }
 
 TEST_F(VantrelPopupWindowTest, TheKeysOpenASubmenuAndRunOneOfItsItems)
 {
     OpenMenu();
-    const Window root = FServer.Find("Popup Menu").front();
+    const Window root = FServer.FindAll("Popup Menu").front();
     // Down over the check item and the separator to the radio items, then to "Recent".
     for (int i = 0; i < 5; ++i)
-        FServer.Key(XK_Down);
-    FServer.Key(XK_Right);
-    ASSERT_TRUE(WaitFor([&] { return FServer.Find("Popup Menu").size() == 2; })) << "the submenu opens";
+        Key(FServer, XK_Down);
+    Key(FServer, XK_Right);
+    ASSERT_TRUE(WaitFor([&] { return FServer.FindAll("Popup Menu").size() == 2; })) << "the submenu opens";
     ASSERT_TRUE(WaitFor([&] {
-        const std::vector<Window> open = FServer.Find("Popup Menu");
+        const std::vector<Window> open = FServer.FindAll("Popup Menu");
         return std::find(open.begin(), open.end(), FServer.Focused()) != open.end() && FServer.Focused() != root;
     })) << "the submenu takes the keys";
-    FServer.Key(XK_Down);
-    FServer.Key(XK_Return);
+    Key(FServer, XK_Down);
+    Key(FServer, XK_Return);
     EXPECT_TRUE(Printed("popup item: Chat with Ben")) << FOutput.toStdString();
-    EXPECT_TRUE(WaitFor([&] { return FServer.Find("Popup Menu").empty(); })) << "the whole chain closes";
+    EXPECT_TRUE(WaitFor([&] { return FServer.FindAll("Popup Menu").empty(); })) << "the whole chain closes";
 }
 
 TEST_F(VantrelPopupWindowTest, EscapeClosesTheMenuWithoutRunningAnything)
 {
     OpenMenu();
-    FServer.Key(XK_Escape);
-    EXPECT_TRUE(WaitFor([&] { return FServer.Find("Popup Menu").empty(); }));
+    Key(FServer, XK_Escape);
+    EXPECT_TRUE(WaitFor([&] { return FServer.FindAll("Popup Menu").empty(); }));
     FProcess.waitForReadyRead(500);
     FOutput += FProcess.readAllStandardOutput();
     EXPECT_FALSE(FOutput.contains("popup item")) << FOutput.toStdString();

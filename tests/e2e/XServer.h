@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 /// The test's own connection to the X server of xvfb-run: finds windows by name, reads their
 /// pixels, clicks with the server's test extension and asks windows to close.
@@ -19,27 +20,43 @@ public:
 
     bool Ready() const { return FInput.Ready(); }
 
-    /// The viewable top-level window of that title.
-    std::optional<Window> Find(const QByteArray& title) const
+    /// The viewable top-level windows of that title.
+    std::vector<Window> FindAll(const QByteArray& title) const
     {
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
-        std::optional<Window> found;
+        std::vector<Window> found;
         if (!XQueryTree(FDisplay.get(), DefaultRootWindow(FDisplay.get()), &root, &parent, &children, &count))
             return found;
-        for (unsigned i = 0; i < count && !found; ++i) {
+        for (unsigned i = 0; i < count; ++i) {
             char* name = nullptr;
             XWindowAttributes attributes;
             if (XFetchName(FDisplay.get(), children[i], &name) && name) {
                 if (QByteArray(name) == title && XGetWindowAttributes(FDisplay.get(), children[i], &attributes)
                     && attributes.map_state == IsViewable)
-                    found = children[i];
+                    found.push_back(children[i]);
                 XFree(name);
             }
         }
         XFree(children);
         return found;
+    }
+
+    /// The first viewable top-level window of that title.
+    std::optional<Window> Find(const QByteArray& title) const
+    {
+        const std::vector<Window> found = FindAll(title);
+        return found.empty() ? std::nullopt : std::optional<Window>(found.front());
+    }
+
+    /// The window that has the keyboard focus.
+    Window Focused() const
+    {
+        Window window = 0;
+        int revert = 0;
+        XGetInputFocus(FDisplay.get(), &window, &revert);
+        return window;
     }
 
     /// A rectangle of the window's pixels as the screen shows them; a null image when it is gone.
@@ -84,7 +101,8 @@ public:
         return text;
     }
 
-    void Click(Window window, int x, int y) const { FInput.Click(window, x, y); }
+    /// A click with the left button unless told (X numbers the right one 3).
+    void Click(Window window, int x, int y, unsigned button = 1) const { FInput.Click(window, x, y, button); }
     void MoveTo(Window window, int x, int y) const { FInput.MoveTo(window, x, y); }
     void Key(KeySym key, std::initializer_list<KeySym> modifiers = {}) const { FInput.Key(key, modifiers); }
 
