@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 #include <QThread>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -62,18 +64,59 @@ inline void WriteTestFile(const QString& path, const QByteArray& content)
         file.write(content);
 }
 
+/// A program's arguments as the spawn calls take them: bytes that live as long as this object.
+class TArgumentVector {
+public:
+    explicit TArgumentVector(std::vector<QByteArray> arguments) : FBytes(std::move(arguments))
+    {
+        for (QByteArray& argument : FBytes)
+            FPointers.push_back(argument.data());
+        FPointers.push_back(nullptr);
+    }
+    explicit TArgumentVector(const QStringList& arguments) : TArgumentVector(Encoded(arguments)) {}
+
+    char* Program() const { return FPointers.front(); }
+    char* const* Data() const { return FPointers.data(); }
+
+private:
+    static std::vector<QByteArray> Encoded(const QStringList& arguments)
+    {
+        std::vector<QByteArray> bytes;
+        for (const QString& argument : arguments)
+            bytes.push_back(QFile::encodeName(argument));
+        return bytes;
+    }
+
+    std::vector<QByteArray> FBytes;
+    std::vector<char*> FPointers;
+};
+
 /// Starts a program of the test itself (found in PATH) and returns its id; the test waits for it.
 inline pid_t SpawnTestChild(const std::vector<QByteArray>& argv)
 {
-    std::vector<QByteArray> copy = argv;
-    std::vector<char*> pointers;
-    for (QByteArray& argument : copy)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
+    const TArgumentVector arguments(argv);
     pid_t child = -1;
-    if (posix_spawnp(&child, pointers.front(), nullptr, nullptr, pointers.data(), environ) != 0)
+    if (posix_spawnp(&child, arguments.Program(), nullptr, nullptr, arguments.Data(), environ) != 0)
         return -1;
     return child;
+}
+
+/// The exit code of a child (128 + the signal that ended it); a child that has not ended within
+/// the time is killed and gives -2.
+inline int WaitForChild(pid_t child, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (timer.elapsed() > milliseconds) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -2;
+        }
+        QThread::msleep(10);
+    }
+    return ExitCodeOfStatus(status);
 }
 
 /// Waits up to ten seconds for a condition that another process makes true.

@@ -65,12 +65,18 @@ pid_t StartChild(Body&& body)
     return child;
 }
 
+/// The exit code in a wait status, or 128 + the signal that ended the child.
+inline int ExitCodeOfStatus(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 /// The child's exit code, or 128 + the signal that ended it.
 inline int WaitForChild(pid_t child)
 {
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ExitCodeOfStatus(status);
 }
 
 template <class Body>

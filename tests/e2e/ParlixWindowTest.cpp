@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "WaitFor.h"
 #include "XServer.h"
 
 #include <cmath>
@@ -23,17 +24,6 @@ namespace {
 
 constexpr int BalanceLeft = 21, BalanceWidth = 350, BalanceRowY = 383 + 13;
 constexpr int CloseButtonX = 826 + 149 / 2, CloseButtonY = 16 + 41 / 2;
-
-/// Waits up to twenty seconds for a condition that the program under test makes true.
-bool WaitFor(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 200; ++i) {
-        if (condition())
-            return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
 
 /// The width of the green run of the balance bar, read from the screen.
 int GreenBarWidth(const TXServer& server, Window window)

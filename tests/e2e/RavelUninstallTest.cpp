@@ -43,24 +43,6 @@ QByteArray FileContent(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-/// The child's exit code as WaitForChild gives it; a child that has not ended after two
-/// minutes (a dialog that nobody answers, say) is killed and gives -2.
-int WaitForChildWithin(pid_t child)
-{
-    QElapsedTimer timer;
-    timer.start();
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (timer.elapsed() > 120'000) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -2;
-        }
-        QThread::msleep(10);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 /// How a program is started.
 struct TStart {
     bool FromConsole = false; ///< through a console shell that stays its parent
@@ -153,20 +135,15 @@ protected:
         const QByteArray folder = QFile::encodeName(workingFolder);
         if (!workingFolder.isEmpty())
             posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
-        std::vector<QByteArray> bytes;
-        for (const QString& argument : argv)
-            bytes.push_back(QFile::encodeName(argument));
-        std::vector<char*> pointers;
-        for (QByteArray& argument : bytes)
-            pointers.push_back(argument.data());
-        pointers.push_back(nullptr);
+        const TArgumentVector spawnArguments(argv);
         pid_t child = -1;
-        const int started = posix_spawnp(&child, pointers.front(), &actions, nullptr, pointers.data(), environ);
+        const int started = posix_spawnp(&child, spawnArguments.Program(), &actions, nullptr, spawnArguments.Data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         TResult result;
         if (started != 0)
             return result;
-        result.ExitCode = WaitForChildWithin(child);
+        // A run that has not ended after two minutes (a dialog nobody answers, say) is killed.
+        result.ExitCode = WaitForChild(child, 120'000);
         result.Lines = LinesOf(output);
         result.ErrorLines = LinesOf(errors);
         return result;

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 // After every other header: X11 defines names such as None as macros.
+#include "WaitFor.h"
 #include "XServer.h"
 
 namespace {
@@ -44,29 +45,10 @@ constexpr int ProgressLeft = 256 + 17, ProgressWidth = 423, ProgressRow = 42 + 2
 /// A point of the form's own background, beside the cover.
 constexpr QPoint FormBackground{245, 30};
 
-/// Waits up to twenty seconds for a condition that the program under test makes true.
-bool WaitFor(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 200; ++i) {
-        if (condition())
-            return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
-
 /// The exit code of a child; a child that has not ended within twenty seconds is killed and gives -2.
 int ExitCodeOf(pid_t child)
 {
-    int status = 0;
-    for (int i = 0; i < 200; ++i) {
-        if (::waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        QThread::msleep(100);
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    return -2;
+    return WaitForChild(child, 20'000);
 }
 
 pid_t Spawn(const QStringList& arguments, const QString& output)
@@ -76,15 +58,9 @@ pid_t Spawn(const QStringList& arguments, const QString& output)
     const QByteArray outputName = QFile::encodeName(output);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    std::vector<QByteArray> bytes;
-    for (const QString& argument : arguments)
-        bytes.push_back(QFile::encodeName(argument));
-    std::vector<char*> pointers;
-    for (QByteArray& argument : bytes)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
+    const TArgumentVector argv(arguments);
     pid_t child = -1;
-    if (posix_spawn(&child, pointers.front(), &actions, nullptr, pointers.data(), environ) != 0)
+    if (posix_spawn(&child, argv.Program(), &actions, nullptr, argv.Data(), environ) != 0)
         child = -1;
     posix_spawn_file_actions_destroy(&actions);
     return child;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "WaitFor.h"
 #include "XServer.h"
 
 #include <functional>
@@ -18,17 +19,6 @@
 namespace {
 
 constexpr int ExitTimeout = 20'000;
-
-/// Waits up to twenty seconds for a condition that the program under test makes true.
-bool WaitFor(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 200; ++i) {
-        if (condition())
-            return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
 
 /// A key, pressed alone or with Shift held.
 struct TKey {

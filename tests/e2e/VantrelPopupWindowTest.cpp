@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "WaitFor.h"
 #include "XServer.h"
 
 #include <algorithm>
@@ -20,17 +21,6 @@ namespace {
 /// the window's 32-pixel title bar).
 constexpr int TileX = 20 + 4 * 166 + 75, TileY = 32 + 822 + 24;
 constexpr unsigned RightButton = 3;
-
-/// Waits up to twenty seconds for a condition that the program under test makes true.
-bool WaitFor(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 200; ++i) {
-        if (condition())
-            return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
 
 /// Presses one key and gives the menu time to handle it before the next arrives.
 void Key(const TXServer& server, KeySym symbol)
