@@ -9,10 +9,13 @@
 #include "Vantrel.ThemeManager.h"
 
 #include <QCoreApplication>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -181,6 +184,34 @@ const std::array<TButtonSample, 11> ButtonSamples = {{
     {QStringLiteral("Underlined"), FXButtonKind::Normal, false, FXDetailType::Underline},
     {QStringLiteral("Disabled"), FXButtonKind::Accent, false, FXDetailType::None, false, false},
 }};
+
+// Picture and blur material: under the buttons.
+constexpr int PictureHeadingTop =
+    ButtonTop + static_cast<int>(std::tuple_size_v<decltype(ButtonSamples)>) * ButtonPitch + 4;
+constexpr int PictureTop = PictureHeadingTop + 30;
+constexpr int PictureHeight = 100;
+constexpr int GlassTop = PictureTop + PictureHeight + 12;
+constexpr int GlassHeight = 100;
+
+/// A picture for the picture control: a sun over hills, drawn in code.
+QImage SamplePicture()
+{
+    QImage image(160, 90, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, image.height());
+    sky.setColorAt(0, QColor(0x2B, 0x6C, 0xB0));
+    sky.setColorAt(1, QColor(0xF6, 0xC3, 0x6B));
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFF, 0xE0, 0x66));
+    painter.drawEllipse(QPointF(112, 34), 16, 16);
+    painter.setBrush(QColor(0x3C, 0x8D, 0x4F));
+    painter.drawEllipse(QPointF(40, 110), 90, 45);
+    painter.setBrush(QColor(0x2E, 0x6B, 0x3C));
+    painter.drawEllipse(QPointF(130, 118), 80, 45);
+    return image;
+}
 
 struct TColorSetRow {
     QString Label;
@@ -384,7 +415,8 @@ void TGalleryTile::PaintBuffer()
 TGalleryForm::TGalleryForm(TComponent* AOwner)
     : FXForm(AOwner), Content(new FXPanel(this)), ThemeSwitch(new Platform::TButton(this)), Board(new Platform::TPaintBox(this)),
       Layout(new Layouts::FXLayout(this)), IconView(new FXIconView(this)), TextBox(new FXTextBox(this)),
-      Panel(new FXPanel(this)), StringsList(new FXLinearStringsList(this)), Popup(new TGalleryPopup(this))
+      Panel(new FXPanel(this)), StringsList(new FXLinearStringsList(this)), Popup(new TGalleryPopup(this)),
+      Picture(new Qor::CImage(this)), Glass(new FXBlurMaterial(this))
 {
     SetCaption(Title);
     SetClientWidth(FormWidth);
@@ -500,6 +532,17 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
     StringsList->SetItems({QStringLiteral("Chat archive"), QStringLiteral("Statistics"), QStringLiteral("Heat map"),
                            QStringLiteral("Growth graph"), QStringLiteral("Donut chart"), QStringLiteral("Dashboard")});
     StringsList->SetItemIndex(ListSelected);
+    Picture->SetParent(Content);
+    Picture->SetBounds(ButtonLeft, PictureTop, ButtonWidth, PictureHeight);
+    Platform::TBitmap bitmap;
+    bitmap.SetImage(SamplePicture());
+    Platform::TPicture picture;
+    picture.SetGraphic(&bitmap);
+    Picture->SetPicture(picture);
+    Picture->SetDrawMode(Qor::TDrawMode::Fit);
+    Glass->SetParent(Content);
+    Glass->SetBounds(ButtonLeft, GlassTop, ButtonWidth, GlassHeight);
+    Glass->SetTabStop(false);
     UpdateTheme(true);
 }
 
@@ -561,6 +604,7 @@ void TGalleryForm::BoardPaint(TComponent*)
     PaintHeadingAt(canvas, ContainerLeft, ScrollbarHeadingTop, QStringLiteral("Scroll bars and list"), colors);
     PaintHeadingAt(canvas, ContainerLeft, StandardIconHeadingTop, QStringLiteral("Standard icons"), colors);
     PaintHeadingAt(canvas, ButtonLeft, ButtonHeadingTop, QStringLiteral("Buttons"), colors);
+    PaintHeadingAt(canvas, ButtonLeft, PictureHeadingTop, QStringLiteral("Picture and blur"), colors);
 }
 
 } // namespace Vantrel

@@ -3,6 +3,8 @@
 #include "Button.h"
 #include "Form.h"
 #include "PaintBox.h"
+#include "Qor.Visual.Image.h"
+#include "Vantrel.BlurMaterial.h"
 #include "Vantrel.Button.h"
 #include "Vantrel.Checkbox.h"
 #include "Vantrel.Controls.h"
@@ -81,6 +83,10 @@ public:
     /// One per kind (a checked toggle among them), then one with an icon, one with the underline
     /// detail and a disabled one.
     std::vector<FXButton*> Buttons;
+    /// Under the buttons: a picture drawn here, fitted into its control, and a blur material
+    /// showing the desktop behind the window.
+    Qor::CImage* Picture;
+    FXBlurMaterial* Glass;
 
 private:
     void ThemeSwitchClick(Platform::TComponent* Sender);

@@ -266,3 +266,16 @@ TEST(VantrelGallery, TheThemeSwitchsHintShowsInTheTooltipOfTheTheme)
     Platform::HideHintWindow();
     ThemeManager->SetDarkThemeMode(FXDarkSetting::Auto);
 }
+
+TEST(VantrelGallery, ThePictureFitsItsDrawingIntoTheControl)
+{
+    TGalleryForm form(nullptr);
+    const QImage picture = Platform::RenderControl(*form.Content);
+    const Qor::CImage& image = *form.Picture;
+    // The drawing's sky is blue at its top and its hills green at its bottom.
+    const QColor sky = picture.pixelColor(image.Left() + 10, image.Top() + 4);
+    const QColor hill = picture.pixelColor(image.Left() + 10, image.Top() + image.Height() - 4);
+    EXPECT_GT(sky.blue(), sky.red()) << sky.name().toStdString();
+    EXPECT_GT(hill.green(), hill.red()) << hill.name().toStdString();
+    EXPECT_GT(hill.green(), hill.blue()) << hill.name().toStdString();
+}
