@@ -335,7 +335,7 @@ bool ApplyFormatRules(TMessage& message, TLineStyle style)
     return true;
 }
 
-TSender SenderOf(const QString& senderName, const QString& partnerLower)
+TSender SenderOf(QStringView senderName, const QString& partnerLower)
 {
     if (senderName.isEmpty())
         return TSender::Unknown;
@@ -351,8 +351,6 @@ QString DecodeChatText(std::string_view bytes)
     return Platform::DecodeUtf8Lines(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-/// The shortest header that can carry a sender: "1/1/1 - a: ".
-constexpr std::size_t ShortestHeader = 11;
 /// The text is validated and released block by block; blocks end after a line feed.
 constexpr std::size_t BlockSize = 1 << 20;
 
@@ -372,7 +370,7 @@ public:
         , FFormat(format)
         , FPartnerLower(Platform::LowerCase(format.Original ? QStringView(chatPartner) : TrimInvisibleMarks(chatPartner)))
         , FCurrentYear(currentYear)
-        , FArena(static_cast<qsizetype>(text.size() + text.size() / ShortestHeader + 1))
+        , FArena(static_cast<qsizetype>(text.size()))
     {
     }
 
@@ -427,7 +425,7 @@ public:
 
 private:
     struct TSenderEntry {
-        QString Name;
+        TSenderName Name;
         TSender Sender;
     };
 
@@ -551,7 +549,7 @@ private:
         auto found = FSenders.find(nameBytes);
         if (found == FSenders.end()) {
             const QString name = DecodeChatText(nameBytes);
-            found = FSenders.emplace(nameBytes, TSenderEntry{name, SenderOf(name, FPartnerLower)}).first;
+            found = FSenders.emplace(nameBytes, TSenderEntry{TSenderName(name), SenderOf(name, FPartnerLower)}).first;
         }
         return found->second;
     }
@@ -795,19 +793,19 @@ std::optional<TMessage> ParseMessage(QStringView text, const QString& chatPartne
         if (!parts)
             return std::nullopt;
         message.Date = ParseChatDateTime(ToQt(parts->DateText), currentYear);
-        message.SenderName = ToQt(parts->SenderName).toString();
-        message.Sender = SenderOf(message.SenderName, Platform::LowerCase(chatPartner));
+        message.SenderName = TSenderName(ToQt(parts->SenderName));
+        message.Sender = SenderOf(ToQt(parts->SenderName), Platform::LowerCase(chatPartner));
         message.Text = ToQt(parts->Text);
     } else {
         const auto parts = SplitHeader(ToStd(text), format);
         if (!parts)
             return std::nullopt;
         message.Date = ReadFormatDateTime(ToQt(parts->DateText), format, currentYear).value_or(0);
-        message.SenderName = ToQt(parts->SenderName).toString();
-        message.Sender = SenderOf(message.SenderName, Platform::LowerCase(TrimInvisibleMarks(chatPartner)));
+        message.SenderName = TSenderName(ToQt(parts->SenderName));
+        message.Sender = SenderOf(ToQt(parts->SenderName), Platform::LowerCase(TrimInvisibleMarks(chatPartner)));
         message.Text = text.sliced(static_cast<qsizetype>(parts->TextStart));
-        if (!message.SenderName.isEmpty() && !ApplyFormatRules(message, format.Style)) {
-            message.SenderName.clear();
+        if (!message.SenderName.IsEmpty() && !ApplyFormatRules(message, format.Style)) {
+            message.SenderName = {};
             message.Sender = TSender::Unknown;
         }
     }
