@@ -7,8 +7,10 @@
 
 #include "ChatGenerator.h"
 #include "ChatParser.h"
+#include "Classifiers.h"
 #include "Statistics.h"
 #include "Text.h"
+#include "WordList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -234,12 +236,30 @@ void BM_Analyse(benchmark::State& state)
     });
 }
 
+/// Classification and word collection of every message text on one thread: the per-message
+/// work of the analysis without threads, heat map and conversations.
+void BM_ClassifyTexts(benchmark::State& state)
+{
+    Parlix::TChatState chat;
+    Parlix::LoadChatFile(chat, ChatFile(static_cast<int>(state.range(0))).Path, QStringLiteral("Ann"));
+    Measure(state, false, [&chat](const TChatFile&) {
+        Parlix::TTextClassifier classifier;
+        Parlix::TWordList words;
+        std::int64_t points = 0;
+        for (const Parlix::TMessage& message : chat.ChatMessages)
+            points += classifier.Classify(message.Text.Utf8(), &words).Points;
+        benchmark::DoNotOptimize(points);
+        benchmark::DoNotOptimize(words.Size());
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadAndAnalyse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Parse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_ParseFormat)->DenseRange(0, static_cast<int>(Tools::FormatFamilies().size()) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Analyse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_ClassifyTexts)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 int main(int argc, char** argv)
 {

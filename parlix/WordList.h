@@ -16,6 +16,9 @@ namespace Parlix {
 /// counts and ties are those of a plain list search.
 class TWordList {
 public:
+    /// Bytes of a word that its key holds.
+    static constexpr std::size_t KeySize = 8;
+
     /// Adds a word that is already lower-cased, as UTF-8.
     void AddLowerCased(std::string_view word);
     /// Adds the words of a list built from the text that follows this list's text, as if they
@@ -37,6 +40,9 @@ private:
         return std::string_view(FBytes).substr(FStarts[index], FStarts[index + 1] - FStarts[index]);
     }
     static bool IsCounted(std::string_view word);
+    /// Words of up to KeySize bytes are told apart by key and size alone: the key holds every
+    /// byte of them. Of longer words it holds the first KeySize bytes.
+    static std::uint64_t KeyOf(std::string_view word);
 
     /// Makes room for one more word.
     void Reserve()
@@ -45,25 +51,23 @@ private:
             Grow();
     }
     void Grow();
-    /// Open addressing: a word's index + 1 (0 when free) beside its length and first eight
-    /// bytes, which settle the comparison of most words without touching the word list.
+    /// Open addressing: a word's index + 1 (0 when free) beside its size, whether it is counted,
+    /// and its key, which settle the comparison of most words without touching the word list.
     struct TSlot {
         std::uint32_t Entry = 0;
-        std::uint32_t Size = 0;
-        std::uint64_t Prefix = 0;
+        std::uint32_t Size = 0; ///< | CountedFlag when the word is long enough to be counted
+        std::uint64_t Key = 0;
     };
-    static constexpr std::size_t PrefixSize = sizeof(TSlot::Prefix);
+    static constexpr std::uint32_t CountedFlag = 1U << 31;
 
     /// The slot of word: holding its index + 1, or 0 when the word is not in the list.
-    TSlot& SlotOf(std::string_view word, std::uint64_t hash);
-    static std::uint64_t PrefixOf(std::string_view word);
+    TSlot& SlotOf(std::string_view word, std::uint64_t key, std::uint64_t hash);
     /// Fills a free slot with the next index and appends the word.
-    void Fill(TSlot& slot, std::string_view word, std::uint64_t hash, std::int64_t count);
+    void Fill(TSlot& slot, std::string_view word, std::uint64_t key, std::uint64_t hash, std::int64_t count);
 
     std::string FBytes;                   ///< the words end to end
     std::vector<std::size_t> FStarts{0};  ///< per word where it starts in FBytes; one extra entry at the end
     std::vector<std::int64_t> FCounts;
-    std::vector<std::uint8_t> FCounted;   ///< per word: whether it is long enough to be counted
     std::vector<std::uint64_t> FHashes;   ///< per word
     std::vector<TSlot> FSlots;
 };

@@ -14,6 +14,7 @@ using namespace Qor;
 namespace {
 
 const QByteArray ConsoleChild = QOR_CONSOLE_CHILD;
+constexpr int ChildTimeoutMs = 30'000;
 
 /// Runs argv with its standard output in a file and returns what it wrote. Its standard error
 /// goes to errorFile, by default nowhere (so that no terminal of the test's own counts).
@@ -25,17 +26,14 @@ QByteArray RunCapturingOutput(const std::vector<QByteArray>& argv, const QString
     const QByteArray output = QFile::encodeName(outputFile);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.constData(), O_WRONLY | O_NOCTTY, 0);
-    std::vector<QByteArray> copy = argv;
-    std::vector<char*> pointers;
-    for (QByteArray& argument : copy)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
+    const TArgumentVector arguments(argv);
     pid_t child = -1;
-    const int started = posix_spawn(&child, pointers.front(), &actions, nullptr, pointers.data(), environ);
+    const int started = posix_spawn(&child, arguments.Program(), &actions, nullptr, arguments.Data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0)
         return "not started";
-    waitpid(child, nullptr, 0);
+    if (WaitForChild(child, ChildTimeoutMs) == -2)
+        return "timed out";
     QFile file(outputFile);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
