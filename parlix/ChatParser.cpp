@@ -365,12 +365,14 @@ using TReleaseText = std::function<void(const char* begin, const char* end)>;
 
 class TChatTextParser {
 public:
-    TChatTextParser(std::string_view text, const QString& chatPartner, int currentYear, const TChatFormat& format)
+    /// The texts of the messages are copied into `texts`, which must outlive the parser.
+    TChatTextParser(std::string_view text, const QString& chatPartner, int currentYear, const TChatFormat& format,
+                    Platform::TStringArena& texts)
         : FText(text)
         , FFormat(format)
         , FPartnerLower(Platform::LowerCase(format.Original ? QStringView(chatPartner) : TrimInvisibleMarks(chatPartner)))
         , FCurrentYear(currentYear)
-        , FArena(static_cast<qsizetype>(text.size()))
+        , FTexts(texts)
     {
     }
 
@@ -506,7 +508,7 @@ private:
             return;
         }
         TMessage message = NewMessage(parts->SenderName, parts->DateText);
-        message.Text = TMessageText(FArena.Copy(QByteArrayView(parts->Text.data(), static_cast<qsizetype>(parts->Text.size()))));
+        message.Text = TMessageText(FTexts.Copy(QByteArrayView(parts->Text.data(), static_cast<qsizetype>(parts->Text.size()))));
         ApplyAttachmentRules(message);
         FMessages->push_back(std::move(message));
     }
@@ -525,7 +527,7 @@ private:
         }
         TMessage message = NewMessage(parts->SenderName, parts->DateText);
         const std::string_view text = gathered.substr(parts->TextStart);
-        message.Text = TMessageText(FArena.Copy(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
+        message.Text = TMessageText(FTexts.Copy(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
         if (!ApplyFormatRules(message, FFormat.Style)) {
             ++FHealth.NoticesSkipped;
             return;
@@ -583,7 +585,7 @@ private:
     TParseHealth FHealth;
     const QString FPartnerLower;
     const int FCurrentYear;
-    Platform::TStringArena FArena;
+    Platform::TStringArena::TWriter FTexts;
     /// Looked up by the bytes of the name, without making a key of them.
     struct TNameHash : std::hash<std::string_view> {
         using is_transparent = void;
@@ -625,10 +627,11 @@ TParsedChat ReadInParts(std::string_view text, const QString& chatPartner, int c
                         const TReleaseText& release, std::size_t parts)
 {
     const std::vector<std::string_view> runs = CutAtMessages(text, parts, format);
+    Platform::TStringArena texts(static_cast<qsizetype>(text.size()));
     std::vector<std::unique_ptr<TChatTextParser>> parsers(runs.size());
     std::vector<std::size_t> lineBreaks(runs.size());
     Platform::RunInParallel(runs.size(), [&](std::size_t run) {
-        parsers[run] = std::make_unique<TChatTextParser>(runs[run], chatPartner, currentYear, format);
+        parsers[run] = std::make_unique<TChatTextParser>(runs[run], chatPartner, currentYear, format, texts);
         lineBreaks[run] = parsers[run]->Validate(release);
     });
 

@@ -1,6 +1,7 @@
 #include "StringArena.h"
 
 #include "Exception.h"
+#include "Memory.h"
 #include "Text.h"
 
 #include <QtGlobal>
@@ -21,10 +22,10 @@ struct TSharedBytes::TBuffer {
 
     static TBuffer* Allocate(std::size_t bytes) { return new (::operator new(sizeof(TBuffer) + bytes)) TBuffer; }
 
-    void AddReference() noexcept { References.fetch_add(1, std::memory_order_relaxed); }
-    void Release() noexcept
+    void AddReference(std::size_t count = 1) noexcept { References.fetch_add(count, std::memory_order_relaxed); }
+    void Release(std::size_t count = 1) noexcept
     {
-        if (References.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        if (count > 0 && References.fetch_sub(count, std::memory_order_acq_rel) == count) {
             this->~TBuffer();
             ::operator delete(this);
         }
@@ -35,6 +36,15 @@ namespace {
 
 /// Offsets and sizes are 32-bit; a gibibyte per buffer leaves room for every slice of it.
 constexpr qsizetype MaxBufferBytes = qsizetype{1} << 30;
+/// Writers take room in chunks of this size, and references in batches of this count: few
+/// enough trips to the shared arena, and little room left unused at the end of a writer.
+constexpr qsizetype ChunkBytes = qsizetype{16} << 10;
+constexpr std::size_t ReferenceBatch = 1024;
+
+[[noreturn]] void FailTooLong()
+{
+    throw Exception(QStringLiteral("A text of more than 1 GiB cannot be held."));
+}
 
 } // namespace
 
@@ -43,7 +53,7 @@ TSharedBytes::TSharedBytes(QByteArrayView bytes)
     if (bytes.isEmpty())
         return;
     if (bytes.size() > MaxBufferBytes)
-        throw Exception(QStringLiteral("A text of more than 1 GiB cannot be held."));
+        FailTooLong();
     FBuffer = TBuffer::Allocate(static_cast<std::size_t>(bytes.size()));
     std::memcpy(FBuffer->Bytes(), bytes.data(), static_cast<std::size_t>(bytes.size()));
     FSize = static_cast<std::uint32_t>(bytes.size());
@@ -113,7 +123,7 @@ TSharedBytes TSharedBytes::Sliced(qsizetype from, qsizetype size) const
     return {FBuffer, FOffset + static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(size)};
 }
 
-TStringArena::TStringArena(qsizetype capacity) : FCapacity(capacity) {}
+TStringArena::TStringArena(qsizetype bufferBytes) : FBufferBytes(std::clamp(bufferBytes, ChunkBytes, MaxBufferBytes)) {}
 
 TStringArena::~TStringArena()
 {
@@ -121,32 +131,60 @@ TStringArena::~TStringArena()
         FBuffer->Release();
 }
 
-TSharedBytes TStringArena::Copy(QByteArrayView utf8)
+TStringArena::TRoom TStringArena::Take(qsizetype bytes)
 {
-    if (utf8.isEmpty())
-        return {};
-    if (utf8.size() > FCapacity)
-        throw Exception(QStringLiteral("The text buffer is too small."));
-    if (utf8.size() > MaxBufferBytes)
-        throw Exception(QStringLiteral("A text of more than 1 GiB cannot be held."));
-    if (!FBuffer || FUsed + utf8.size() > FBufferSize) {
-        // Buffers are made as large as the texts still to come may need, up to the limit.
-        auto* const buffer = TSharedBytes::TBuffer::Allocate(static_cast<std::size_t>(std::min(FCapacity, MaxBufferBytes)));
+    const std::lock_guard lock(FMutex);
+    if (!FBuffer || FUsed + bytes > FBufferSize) {
+        const qsizetype size = std::max(FBufferBytes, bytes);
+        auto* const buffer = TSharedBytes::TBuffer::Allocate(static_cast<std::size_t>(size));
+        PreferLargePages(buffer->Bytes(), static_cast<std::size_t>(size));
         if (FBuffer)
             FBuffer->Release();
         FBuffer = buffer;
-        FBufferSize = std::min(FCapacity, MaxBufferBytes);
+        FBufferSize = size;
         FUsed = 0;
     }
-    char* const start = FBuffer->Bytes() + FUsed;
+    const TRoom room{FBuffer, FUsed, std::min(FBufferSize, FUsed + std::max(bytes, ChunkBytes))};
+    FBuffer->AddReference();
+    FUsed = room.End;
+    return room;
+}
+
+TStringArena::TWriter::~TWriter()
+{
+    if (FBuffer)
+        FBuffer->Release(FReferences);
+}
+
+TSharedBytes TStringArena::TWriter::Copy(QByteArrayView utf8)
+{
+    if (utf8.isEmpty())
+        return {};
+    if (utf8.size() > MaxBufferBytes)
+        FailTooLong();
+    if (FEnd - FNext < utf8.size()) {
+        const TRoom room = FArena.Take(utf8.size());
+        if (FBuffer)
+            FBuffer->Release(FReferences);
+        FBuffer = room.Buffer;
+        FNext = room.Begin;
+        FEnd = room.End;
+        FReferences = 1;
+    }
+    // One reference stays with the writer and keeps the buffer alive; the others go to texts.
+    if (FReferences == 1) {
+        FBuffer->AddReference(ReferenceBatch);
+        FReferences += ReferenceBatch;
+    }
+    char* const start = FBuffer->Bytes() + FNext;
     std::memcpy(start, utf8.data(), static_cast<std::size_t>(utf8.size()));
     qsizetype length = utf8.size();
     if (std::memchr(utf8.data(), '\n', static_cast<std::size_t>(utf8.size())))
         length = FoldLineBreaks(start, length);
-    const auto offset = static_cast<std::uint32_t>(FUsed);
-    FUsed += length;
-    FCapacity -= length;
-    return {FBuffer, offset, static_cast<std::uint32_t>(length)};
+    const auto offset = static_cast<std::uint32_t>(FNext);
+    FNext += length;
+    --FReferences;
+    return {FBuffer, offset, static_cast<std::uint32_t>(length), TSharedBytes::TAdopt{}};
 }
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <mutex>
 
 namespace Platform {
 
@@ -32,6 +33,12 @@ private:
     friend class TStringArena;
     /// A piece of `buffer` that takes a reference of its own to it.
     TSharedBytes(TBuffer* buffer, std::uint32_t offset, std::uint32_t size) noexcept;
+    /// A piece of `buffer` that owns a reference the caller held.
+    struct TAdopt {};
+    TSharedBytes(TBuffer* buffer, std::uint32_t offset, std::uint32_t size, TAdopt) noexcept
+        : FBuffer(buffer), FOffset(offset), FSize(size)
+    {
+    }
     void Drop() noexcept;
 
     TBuffer* FBuffer = nullptr;
@@ -39,27 +46,54 @@ private:
     std::uint32_t FSize = 0;
 };
 
-/// Copies many short UTF-8 texts into shared buffers. Every text handed out shares (and keeps
-/// alive) the buffer it was copied into instead of owning an allocation of its own, so a
-/// million messages cost a few allocations.
+/// Copies many short UTF-8 texts into large shared buffers. Every text handed out shares (and
+/// keeps alive) the buffer it was copied into instead of owning an allocation of its own, so a
+/// million messages cost a few allocations. Threads copy side by side, each through a writer
+/// of its own that takes room and references in batches, so they seldom meet.
 class TStringArena {
 public:
-    /// capacity: bytes for all texts together. A copy never takes more bytes than its source,
-    /// so the sources' byte count is always enough. Pages of a buffer that are never written
-    /// cost no memory.
-    explicit TStringArena(qsizetype capacity);
+    /// bufferBytes: the size of each buffer; a text larger than that gets a buffer of its own
+    /// size. Pages of a buffer that are never written cost no memory; a large buffer is backed
+    /// by large pages, which a buffer written from start to end fills at few page faults.
+    explicit TStringArena(qsizetype bufferBytes);
     ~TStringArena();
     TStringArena(const TStringArena&) = delete;
     TStringArena& operator=(const TStringArena&) = delete;
 
-    /// Copies UTF-8 into a buffer; line breaks (LF, CR LF, CR) become one CR each.
-    TSharedBytes Copy(QByteArrayView utf8);
+    class TWriter {
+    public:
+        /// The arena must outlive the writer (not the texts).
+        explicit TWriter(TStringArena& arena) : FArena(arena) {}
+        ~TWriter();
+        TWriter(const TWriter&) = delete;
+        TWriter& operator=(const TWriter&) = delete;
+
+        /// Copies UTF-8 into a buffer; line breaks (LF, CR LF, CR) become one CR each.
+        TSharedBytes Copy(QByteArrayView utf8);
+
+    private:
+        TStringArena& FArena;
+        TSharedBytes::TBuffer* FBuffer = nullptr;
+        qsizetype FNext = 0;         ///< where the next text goes in the buffer
+        qsizetype FEnd = 0;          ///< the end of the room taken
+        std::size_t FReferences = 0; ///< references to the buffer taken and not yet handed out
+    };
 
 private:
-    TSharedBytes::TBuffer* FBuffer = nullptr;
+    /// Room for at least `bytes` bytes: a buffer with one reference for the writer, and where
+    /// the room begins and ends in it.
+    struct TRoom {
+        TSharedBytes::TBuffer* Buffer;
+        qsizetype Begin;
+        qsizetype End;
+    };
+    TRoom Take(qsizetype bytes);
+
+    const qsizetype FBufferBytes;
+    std::mutex FMutex;
+    TSharedBytes::TBuffer* FBuffer = nullptr; ///< the arena's own reference
     qsizetype FBufferSize = 0;
-    qsizetype FUsed = 0;     ///< of the current buffer
-    qsizetype FCapacity = 0; ///< bytes the texts still to come may take
+    qsizetype FUsed = 0;
 };
 
 } // namespace Platform

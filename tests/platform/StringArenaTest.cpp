@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <thread>
 #include <vector>
 
@@ -13,10 +15,11 @@ TEST(StringArena, CopiesPiecesThatOutliveTheArena)
     TSharedBytes hello, emoji, lines;
     {
         TStringArena arena(64);
-        hello = arena.Copy("hello");
-        emoji = arena.Copy("caf\xC3\xA9 \xF0\x9F\x98\x82");
-        lines = arena.Copy("a\r\nb\nc\rd\n");
-        EXPECT_TRUE(arena.Copy("").IsEmpty());
+        TStringArena::TWriter writer(arena);
+        hello = writer.Copy("hello");
+        emoji = writer.Copy("caf\xC3\xA9 \xF0\x9F\x98\x82");
+        lines = writer.Copy("a\r\nb\nc\rd\n");
+        EXPECT_TRUE(writer.Copy("").IsEmpty());
     }
     EXPECT_EQ(hello.View(), "hello");
     EXPECT_EQ(emoji.View(), "caf\xC3\xA9 \xF0\x9F\x98\x82");
@@ -24,12 +27,42 @@ TEST(StringArena, CopiesPiecesThatOutliveTheArena)
     EXPECT_EQ(lines.Size(), 8);
 }
 
-TEST(StringArena, RefusesToOverflowItsCapacity)
+TEST(StringArena, TextsBeyondABufferGoToNewOnesAndLargeTextsGetTheirOwn)
 {
-    TStringArena arena(4);
-    EXPECT_EQ(arena.Copy("abc").View(), "abc");
-    EXPECT_ANY_THROW(arena.Copy("de"));
-    EXPECT_EQ(arena.Copy("d").View(), "d");
+    std::vector<QByteArray> sources;
+    for (char c = 'a'; c <= 'z'; ++c)
+        sources.push_back(QByteArray(c == 'm' ? 100'000 : 3'000, c)); // buffers hold 16 KiB at least
+    std::vector<TSharedBytes> copies;
+    {
+        TStringArena arena(1);
+        TStringArena::TWriter writer(arena);
+        for (const QByteArray& source : sources)
+            copies.push_back(writer.Copy(source));
+    }
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        EXPECT_EQ(copies[i].View(), sources[i]) << i;
+}
+
+TEST(StringArena, WritersOnSeveralThreadsShareOneArena)
+{
+    constexpr int Threads = 4;
+    constexpr int TextsPerThread = 5'000; // more than a batch of references and a chunk of room
+    std::vector<std::vector<TSharedBytes>> copies(Threads);
+    {
+        TStringArena arena(1 << 16);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t)
+            threads.emplace_back([&arena, &copies, t] {
+                TStringArena::TWriter writer(arena);
+                for (int i = 0; i < TextsPerThread; ++i)
+                    copies[t].push_back(writer.Copy(QByteArray::number(t * TextsPerThread + i)));
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (int t = 0; t < Threads; ++t)
+        for (int i = 0; i < TextsPerThread; ++i)
+            ASSERT_EQ(copies[t][i].View(), QByteArray::number(t * TextsPerThread + i));
 }
 
 TEST(SharedBytes, SlicesAndCopiesShareTheBufferAndKeepItAlive)
@@ -53,8 +86,7 @@ TEST(SharedBytes, SlicesAndCopiesShareTheBufferAndKeepItAlive)
 
 TEST(SharedBytes, PiecesOfOneBufferAreCopiedAndDroppedOnSeveralThreads)
 {
-    TStringArena arena(1024);
-    const TSharedBytes text = arena.Copy("shared by threads");
+    const TSharedBytes text(QByteArrayView("shared by threads"));
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&text] {
