@@ -2,6 +2,7 @@
 
 #include "DateTime.h"
 #include "ParseHealth.h"
+#include "StringArena.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,37 +27,57 @@ enum class TSender : std::uint8_t { Unknown, Me, Them };
 class TMessageText {
 public:
     TMessageText() = default;
-    explicit TMessageText(QByteArray utf8) : FUtf8(std::move(utf8)) {}
+    explicit TMessageText(Platform::TSharedBytes utf8) : FUtf8(std::move(utf8)) {}
     TMessageText(QStringView text) : FUtf8(text.toUtf8()) {}
     TMessageText(const QString& text) : FUtf8(text.toUtf8()) {}
 
-    QByteArrayView Utf8() const { return FUtf8; }
-    QString ToString() const { return QString::fromUtf8(FUtf8); }
-    bool IsEmpty() const { return FUtf8.isEmpty(); }
+    QByteArrayView Utf8() const { return FUtf8.View(); }
+    QString ToString() const { return QString::fromUtf8(Utf8()); }
+    bool IsEmpty() const { return FUtf8.IsEmpty(); }
     /// The length in UTF-16 code units.
     qsizetype Length() const;
     /// The bytes from `from` to the end, or `size` bytes from `from`, sharing this text's buffer;
     /// both must lie on character boundaries.
-    TMessageText Sliced(qsizetype from) const { return Sliced(from, FUtf8.size() - from); }
-    TMessageText Sliced(qsizetype from, qsizetype size) const;
+    TMessageText Sliced(qsizetype from) const { return Sliced(from, FUtf8.Size() - from); }
+    TMessageText Sliced(qsizetype from, qsizetype size) const { return TMessageText(FUtf8.Sliced(from, size)); }
 
-    bool operator==(const TMessageText& other) const { return FUtf8 == other.FUtf8; }
+    bool operator==(const TMessageText& other) const { return Utf8() == other.Utf8(); }
     friend void PrintTo(const TMessageText& text, std::ostream* out);
 
 private:
-    QByteArray FUtf8;
+    Platform::TSharedBytes FUtf8;
 };
 
-/// One chat message. The two one-byte fields sit together at the end, which keeps a message at
-/// 88 bytes instead of 96: a loaded chat holds a million of them.
+/// The name of a sender as written in the log, in four bytes: a chat has a handful of senders
+/// and a million messages. Names are kept once per process in a table that only grows; equal
+/// names are equal handles.
+class TSenderName {
+public:
+    TSenderName() = default;
+    explicit TSenderName(QStringView name);
+
+    QString ToString() const;
+    bool IsEmpty() const { return FId == 0; }
+
+    bool operator==(const TSenderName&) const = default;
+    bool operator==(QStringView name) const { return ToString() == name; }
+    friend void PrintTo(const TSenderName& name, std::ostream* out);
+
+private:
+    std::uint32_t FId = 0; ///< 0 is the empty name
+};
+
+/// One chat message. Its texts are shared slices and its sender name a handle, which keeps a
+/// message at 48 bytes: a loaded chat holds a million of them.
 struct TMessage {
     TMessageText Text;           ///< lines joined by CR; empty for omitted media
-    QString SenderName;          ///< as written in the log
     TMessageText AttachmentName; ///< file name of an attached file
-    TDateTime Date = 0;     ///< 0 when the header's date could not be read
+    TDateTime Date = 0;          ///< 0 when the header's date could not be read
+    TSenderName SenderName;      ///< as written in the log
     TSender Sender = TSender::Unknown;
     bool Attachment = false;
 };
+static_assert(sizeof(TMessage) <= 48, "a loaded chat holds a million messages: keep them small");
 
 /// A run of messages without a pause of more than two hours. Messages is a view into the
 /// chat's message list, which outlives the conversations cut from it.

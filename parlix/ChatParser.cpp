@@ -335,7 +335,7 @@ bool ApplyFormatRules(TMessage& message, TLineStyle style)
     return true;
 }
 
-TSender SenderOf(const QString& senderName, const QString& partnerLower)
+TSender SenderOf(QStringView senderName, const QString& partnerLower)
 {
     if (senderName.isEmpty())
         return TSender::Unknown;
@@ -351,8 +351,6 @@ QString DecodeChatText(std::string_view bytes)
     return Platform::DecodeUtf8Lines(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-/// The shortest header that can carry a sender: "1/1/1 - a: ".
-constexpr std::size_t ShortestHeader = 11;
 /// The text is validated and released block by block; blocks end after a line feed.
 constexpr std::size_t BlockSize = 1 << 20;
 
@@ -367,12 +365,14 @@ using TReleaseText = std::function<void(const char* begin, const char* end)>;
 
 class TChatTextParser {
 public:
-    TChatTextParser(std::string_view text, const QString& chatPartner, int currentYear, const TChatFormat& format)
+    /// The texts of the messages are copied into `texts`, which must outlive the parser.
+    TChatTextParser(std::string_view text, const QString& chatPartner, int currentYear, const TChatFormat& format,
+                    Platform::TStringArena& texts)
         : FText(text)
         , FFormat(format)
         , FPartnerLower(Platform::LowerCase(format.Original ? QStringView(chatPartner) : TrimInvisibleMarks(chatPartner)))
         , FCurrentYear(currentYear)
-        , FArena(static_cast<qsizetype>(text.size() + text.size() / ShortestHeader + 1))
+        , FTexts(texts)
     {
     }
 
@@ -427,7 +427,7 @@ public:
 
 private:
     struct TSenderEntry {
-        QString Name;
+        TSenderName Name;
         TSender Sender;
     };
 
@@ -508,7 +508,7 @@ private:
             return;
         }
         TMessage message = NewMessage(parts->SenderName, parts->DateText);
-        message.Text = TMessageText(FArena.Copy(QByteArrayView(parts->Text.data(), static_cast<qsizetype>(parts->Text.size()))));
+        message.Text = TMessageText(FTexts.Copy(QByteArrayView(parts->Text.data(), static_cast<qsizetype>(parts->Text.size()))));
         ApplyAttachmentRules(message);
         FMessages->push_back(std::move(message));
     }
@@ -527,7 +527,7 @@ private:
         }
         TMessage message = NewMessage(parts->SenderName, parts->DateText);
         const std::string_view text = gathered.substr(parts->TextStart);
-        message.Text = TMessageText(FArena.Copy(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
+        message.Text = TMessageText(FTexts.Copy(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
         if (!ApplyFormatRules(message, FFormat.Style)) {
             ++FHealth.NoticesSkipped;
             return;
@@ -551,7 +551,7 @@ private:
         auto found = FSenders.find(nameBytes);
         if (found == FSenders.end()) {
             const QString name = DecodeChatText(nameBytes);
-            found = FSenders.emplace(nameBytes, TSenderEntry{name, SenderOf(name, FPartnerLower)}).first;
+            found = FSenders.emplace(nameBytes, TSenderEntry{TSenderName(name), SenderOf(name, FPartnerLower)}).first;
         }
         return found->second;
     }
@@ -585,7 +585,7 @@ private:
     TParseHealth FHealth;
     const QString FPartnerLower;
     const int FCurrentYear;
-    Platform::TStringArena FArena;
+    Platform::TStringArena::TWriter FTexts;
     /// Looked up by the bytes of the name, without making a key of them.
     struct TNameHash : std::hash<std::string_view> {
         using is_transparent = void;
@@ -627,10 +627,11 @@ TParsedChat ReadInParts(std::string_view text, const QString& chatPartner, int c
                         const TReleaseText& release, std::size_t parts)
 {
     const std::vector<std::string_view> runs = CutAtMessages(text, parts, format);
+    Platform::TStringArena texts(static_cast<qsizetype>(text.size()));
     std::vector<std::unique_ptr<TChatTextParser>> parsers(runs.size());
     std::vector<std::size_t> lineBreaks(runs.size());
     Platform::RunInParallel(runs.size(), [&](std::size_t run) {
-        parsers[run] = std::make_unique<TChatTextParser>(runs[run], chatPartner, currentYear, format);
+        parsers[run] = std::make_unique<TChatTextParser>(runs[run], chatPartner, currentYear, format, texts);
         lineBreaks[run] = parsers[run]->Validate(release);
     });
 
@@ -795,19 +796,19 @@ std::optional<TMessage> ParseMessage(QStringView text, const QString& chatPartne
         if (!parts)
             return std::nullopt;
         message.Date = ParseChatDateTime(ToQt(parts->DateText), currentYear);
-        message.SenderName = ToQt(parts->SenderName).toString();
-        message.Sender = SenderOf(message.SenderName, Platform::LowerCase(chatPartner));
+        message.SenderName = TSenderName(ToQt(parts->SenderName));
+        message.Sender = SenderOf(ToQt(parts->SenderName), Platform::LowerCase(chatPartner));
         message.Text = ToQt(parts->Text);
     } else {
         const auto parts = SplitHeader(ToStd(text), format);
         if (!parts)
             return std::nullopt;
         message.Date = ReadFormatDateTime(ToQt(parts->DateText), format, currentYear).value_or(0);
-        message.SenderName = ToQt(parts->SenderName).toString();
-        message.Sender = SenderOf(message.SenderName, Platform::LowerCase(TrimInvisibleMarks(chatPartner)));
+        message.SenderName = TSenderName(ToQt(parts->SenderName));
+        message.Sender = SenderOf(ToQt(parts->SenderName), Platform::LowerCase(TrimInvisibleMarks(chatPartner)));
         message.Text = text.sliced(static_cast<qsizetype>(parts->TextStart));
-        if (!message.SenderName.isEmpty() && !ApplyFormatRules(message, format.Style)) {
-            message.SenderName.clear();
+        if (!message.SenderName.IsEmpty() && !ApplyFormatRules(message, format.Style)) {
+            message.SenderName = {};
             message.Sender = TSender::Unknown;
         }
     }

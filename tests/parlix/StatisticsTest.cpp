@@ -26,7 +26,7 @@ public:
     {
         TMessage message;
         message.Sender = sender;
-        message.SenderName = sender == TSender::Them ? QStringLiteral("Ann") : QStringLiteral("Bob");
+        message.SenderName = TSenderName(sender == TSender::Them ? u"Ann" : u"Bob");
         message.Date = date;
         message.Text = text;
         FState.ChatMessages.push_back(message);

@@ -2,37 +2,102 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
+#include <thread>
+#include <vector>
+
 namespace Platform {
 namespace {
 
-TEST(StringArena, CopiesPiecesThatOutliveTheArenaAndCopyOnWrite)
+TEST(StringArena, CopiesPiecesThatOutliveTheArena)
 {
-    QByteArray hello, emoji, lines;
+    TSharedBytes hello, emoji, lines;
     {
         TStringArena arena(64);
-        hello = arena.Copy("hello");
-        emoji = arena.Copy("caf\xC3\xA9 \xF0\x9F\x98\x82");
-        lines = arena.Copy("a\r\nb\nc\rd\n");
-        EXPECT_TRUE(arena.Copy("").isEmpty());
+        TStringArena::TWriter writer(arena);
+        hello = writer.Copy("hello");
+        emoji = writer.Copy("caf\xC3\xA9 \xF0\x9F\x98\x82");
+        lines = writer.Copy("a\r\nb\nc\rd\n");
+        EXPECT_TRUE(writer.Copy("").IsEmpty());
     }
-    EXPECT_EQ(hello, QByteArray("hello"));
-    EXPECT_EQ(emoji, QByteArray("caf\xC3\xA9 \xF0\x9F\x98\x82"));
-    EXPECT_EQ(lines, QByteArray("a\rb\rc\rd\r"));
-    EXPECT_EQ(hello.constData()[hello.size()], '\0');
-
-    QByteArray changed = hello;
-    changed += " world";
-    changed[0] = 'H';
-    EXPECT_EQ(changed, QByteArray("Hello world"));
-    EXPECT_EQ(hello, QByteArray("hello"));
-    EXPECT_EQ(emoji, QByteArray("caf\xC3\xA9 \xF0\x9F\x98\x82")); // its neighbour in the buffer is untouched
+    EXPECT_EQ(hello.View(), "hello");
+    EXPECT_EQ(emoji.View(), "caf\xC3\xA9 \xF0\x9F\x98\x82");
+    EXPECT_EQ(lines.View(), "a\rb\rc\rd\r");
+    EXPECT_EQ(lines.Size(), 8);
 }
 
-TEST(StringArena, RefusesToOverflowItsBuffer)
+TEST(StringArena, TextsBeyondABufferGoToNewOnesAndLargeTextsGetTheirOwn)
 {
-    TStringArena arena(4);
-    EXPECT_EQ(arena.Copy("abc"), QByteArray("abc"));
-    EXPECT_ANY_THROW(arena.Copy("d"));
+    std::vector<QByteArray> sources;
+    for (char c = 'a'; c <= 'z'; ++c)
+        sources.push_back(QByteArray(c == 'm' ? 100'000 : 3'000, c)); // buffers hold 16 KiB at least
+    std::vector<TSharedBytes> copies;
+    {
+        TStringArena arena(1);
+        TStringArena::TWriter writer(arena);
+        for (const QByteArray& source : sources)
+            copies.push_back(writer.Copy(source));
+    }
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        EXPECT_EQ(copies[i].View(), sources[i]) << i;
+}
+
+TEST(StringArena, WritersOnSeveralThreadsShareOneArena)
+{
+    constexpr int Threads = 4;
+    constexpr int TextsPerThread = 5'000; // more than a batch of references and a chunk of room
+    std::vector<std::vector<TSharedBytes>> copies(Threads);
+    {
+        TStringArena arena(1 << 16);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t)
+            threads.emplace_back([&arena, &copies, t] {
+                TStringArena::TWriter writer(arena);
+                for (int i = 0; i < TextsPerThread; ++i)
+                    copies[t].push_back(writer.Copy(QByteArray::number(t * TextsPerThread + i)));
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (int t = 0; t < Threads; ++t)
+        for (int i = 0; i < TextsPerThread; ++i)
+            ASSERT_EQ(copies[t][i].View(), QByteArray::number(t * TextsPerThread + i));
+}
+
+TEST(SharedBytes, SlicesAndCopiesShareTheBufferAndKeepItAlive)
+{
+    TSharedBytes slice;
+    {
+        const TSharedBytes whole(QByteArrayView("hello world"));
+        slice = whole.Sliced(6, 5);
+        EXPECT_EQ(slice.View().data(), whole.View().data() + 6);
+        EXPECT_TRUE(whole.Sliced(3, 0).IsEmpty());
+    }
+    TSharedBytes copy = slice;
+    const TSharedBytes moved = std::move(slice);
+    EXPECT_TRUE(slice.IsEmpty()); // NOLINT(bugprone-use-after-move): a moved-from piece is empty
+    EXPECT_EQ(copy.View(), "world");
+    EXPECT_EQ(moved.Sliced(1, 3).View(), "orl");
+    const TSharedBytes& same = copy;
+    copy = same; // assigning a piece to itself keeps it
+    EXPECT_EQ(copy.View(), "world");
+}
+
+TEST(SharedBytes, PiecesOfOneBufferAreCopiedAndDroppedOnSeveralThreads)
+{
+    const TSharedBytes text(QByteArrayView("shared by threads"));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&text] {
+            for (int i = 0; i < 10'000; ++i) {
+                const TSharedBytes copy = text.Sliced(i % 6, 6);
+                ASSERT_EQ(copy.Size(), 6);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(text.View(), "shared by threads");
 }
 
 } // namespace
