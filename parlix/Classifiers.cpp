@@ -5,6 +5,7 @@
 #include "Text.h"
 #include "WordList.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace Parlix {
@@ -81,28 +82,16 @@ const TKeywordMatcher& Matcher()
     return matcher;
 }
 
-QByteArrayView ViewOf(const std::string& bytes)
-{
-    return {bytes.data(), static_cast<qsizetype>(bytes.size())};
-}
+using TCounts = std::array<std::int32_t, CounterCount>;
 
 std::string_view StdView(QByteArrayView bytes)
 {
     return {bytes.data(), static_cast<std::size_t>(bytes.size())};
 }
 
-} // namespace
-
-TMessageClass TTextClassifier::Classify(QByteArrayView text, TWordList* words)
+/// The figures of a text from the counts over its lower case and its UTF-16 length.
+TMessageClass Summarize(QByteArrayView text, const TCounts& counts, qsizetype utf16Length)
 {
-    const bool perCharacter = Platform::TryLowerCasePerCharacter(text, FLower);
-    if (!perCharacter)
-        FLower = Platform::LowerCase(QString::fromUtf8(text)).toUtf8().toStdString();
-    const QByteArrayView lower = ViewOf(FLower);
-
-    std::array<std::int32_t, CounterCount> counts{};
-    Matcher().Count(lower, counts);
-
     TMessageClass result;
     result.Laughs = counts[Laugh];
     result.Apologies = counts[Apology];
@@ -112,7 +101,7 @@ TMessageClass TTextClassifier::Classify(QByteArrayView text, TWordList* words)
     result.Links = counts[Link];
     result.SelfWords = counts[SelfWord];
     result.PartnerWords = counts[PartnerWord];
-    result.Characters = Platform::Utf16Length(text);
+    result.Characters = utf16Length;
 
     // ":D" and "xd" count only as written; the lower-cased text says when to look.
     const bool emoticon = counts[EmoticonBonus] > 0 || (counts[LowerSmileD] > 0 && text.contains(":D"))
@@ -121,17 +110,55 @@ TMessageClass TTextClassifier::Classify(QByteArrayView text, TWordList* words)
         + (counts[ExclamationMark] > 0 ? PunctuationBonus : 0) + (counts[QuestionMark] > 0 ? PunctuationBonus : 0)
         + (counts[ThanksBonus] > 0 ? ThanksPoints : 0) + (emoticon ? EmoticonPoints : 0)
         + (counts[AffectionBonus] > 0 ? AffectionPoints : 0);
+    return result;
+}
 
-    if (!words)
-        return result;
-    if (perCharacter) {
+} // namespace
+
+TMessageClass TTextClassifier::Classify(QByteArrayView text, TWordList* words)
+{
+    const auto room = static_cast<std::size_t>(Platform::LowerCaseUtf8Room(text.size()));
+    if (FLower.size() < room)
+        FLower.resize(std::max(room, FLower.size() * 2));
+    TCounts counts{};
+    if (const auto lowered = Platform::TryLowerCasePerCharacter(text, FLower.data())) {
+        const QByteArrayView lower(FLower.data(), lowered->Bytes);
+        if (!words) {
+            Matcher().Count(lower, counts);
+            return Summarize(text, counts, lowered->Utf16Length);
+        }
         // Lower-casing maps character by character here, so the words of the lower-cased text
-        // are the lower-cased words of the text.
-        ForEachWord(lower, [&](QByteArrayView word) {
-            words->AddLowerCased(StdView(word));
-            ++result.Words;
-        });
-    } else {
+        // are the lower-cased words of the text. One pass finds keywords and words: the word
+        // test fills the time the automaton waits for its next state.
+        const TKeywordMatcher& matcher = Matcher();
+        std::uint32_t state = TKeywordMatcher::Start;
+        std::int64_t wordCount = 0;
+        const char* wordStart = nullptr;
+        const char* const end = lower.data() + lower.size();
+        for (const char* p = lower.data(); p != end; ++p) {
+            state = matcher.Step(state, static_cast<unsigned char>(*p), counts);
+            if (IsWordUnit(*p)) {
+                if (!wordStart)
+                    wordStart = p;
+            } else if (wordStart) {
+                words->AddLowerCased(std::string_view(wordStart, static_cast<std::size_t>(p - wordStart)));
+                ++wordCount;
+                wordStart = nullptr;
+            }
+        }
+        if (wordStart) {
+            words->AddLowerCased(std::string_view(wordStart, static_cast<std::size_t>(end - wordStart)));
+            ++wordCount;
+        }
+        TMessageClass result = Summarize(text, counts, lowered->Utf16Length);
+        result.Words = wordCount;
+        return result;
+    }
+
+    const QByteArray lower = Platform::LowerCase(QString::fromUtf8(text)).toUtf8();
+    Matcher().Count(lower, counts);
+    TMessageClass result = Summarize(text, counts, Platform::Utf16Length(text));
+    if (words) {
         ForEachWord(text, [&](QByteArrayView word) {
             const QByteArray lowerWord = Platform::LowerCase(QString::fromUtf8(word)).toUtf8();
             words->AddLowerCased(StdView(lowerWord));

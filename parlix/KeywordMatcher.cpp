@@ -1,6 +1,8 @@
 #include "KeywordMatcher.h"
 
+#include <algorithm>
 #include <bit>
+#include <limits>
 #include <map>
 #include <queue>
 #include <stdexcept>
@@ -76,21 +78,34 @@ TKeywordMatcher::TKeywordMatcher(std::span<const TKeyword> keywords, std::int32_
             }
         }
     }
+    // Numbered anew: the root first, then the states without outputs, then those with.
+    std::vector<std::size_t> numberOf(stateCount);
+    std::vector<std::size_t> stateAt;
+    stateAt.reserve(stateCount);
+    for (const bool withOutputs : {false, true})
+        for (std::size_t state = 0; state < stateCount; ++state)
+            if (outputs[state].empty() != withOutputs) {
+                numberOf[state] = stateAt.size();
+                stateAt.push_back(state);
+            }
+    const std::size_t firstWithOutputs = static_cast<std::size_t>(
+        std::ranges::find_if(stateAt, [&](std::size_t state) { return !outputs[state].empty(); }) - stateAt.begin());
+
     FRowShift = static_cast<std::uint32_t>(std::bit_width(FClassCount - 1));
-    if ((stateCount << FRowShift) > EndsKeyword)
+    if ((stateCount << FRowShift) > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("too many keyword states");
+    FFirstOutputRow = static_cast<std::uint32_t>(firstWithOutputs << FRowShift);
     FSteps.assign(stateCount << FRowShift, 0);
-    for (std::size_t state = 0; state < stateCount; ++state)
+    for (std::size_t number = 0; number < stateCount; ++number)
         for (std::size_t c = 0; c < FClassCount; ++c) {
-            const auto next = static_cast<std::size_t>(transitions[state * FClassCount + c]);
-            FSteps[(state << FRowShift) + c] = static_cast<std::uint32_t>(next << FRowShift)
-                | (outputs[next].empty() ? 0 : EndsKeyword);
+            const auto next = static_cast<std::size_t>(transitions[stateAt[number] * FClassCount + c]);
+            FSteps[(number << FRowShift) + c] = static_cast<std::uint32_t>(numberOf[next] << FRowShift);
         }
 
     FOutputBegin.reserve(stateCount + 1);
-    for (const auto& stateOutputs : outputs) {
+    for (const std::size_t state : stateAt) {
         FOutputBegin.push_back(static_cast<std::uint32_t>(FOutputs.size()));
-        for (const auto& [counter, weight] : stateOutputs)
+        for (const auto& [counter, weight] : outputs[state])
             FOutputs.push_back({counter, weight});
     }
     FOutputBegin.push_back(static_cast<std::uint32_t>(FOutputs.size()));

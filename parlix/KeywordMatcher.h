@@ -25,23 +25,30 @@ public:
 
     std::int32_t CounterCount() const { return FCounterCount; }
 
+    /// The state before the first byte of a text.
+    static constexpr std::uint32_t Start = 0;
+
+    /// Feeds one byte to the automaton in state; adds the occurrences that end with it to
+    /// counts and gives the next state.
+    std::uint32_t Step(std::uint32_t state, unsigned char byte, std::span<std::int32_t> counts) const
+    {
+        // States are kept as the start of their row in FSteps; those with outputs come last, so
+        // the chain from byte to byte is one load and one addition.
+        const std::uint32_t next = FSteps[state + FClassOf[byte]];
+        if (next >= FFirstOutputRow) {
+            const std::uint32_t index = next >> FRowShift;
+            for (std::uint32_t i = FOutputBegin[index]; i != FOutputBegin[index + 1]; ++i)
+                counts[FOutputs[i].Counter] += FOutputs[i].Weight;
+        }
+        return next;
+    }
+
     /// Adds the occurrences found in text to counts (one entry per counter).
     void Count(QByteArrayView text, std::span<std::int32_t> counts) const
     {
-        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-        const auto* const end = p + text.size();
-        std::uint32_t row = 0; // the state's first entry in FSteps
-        for (; p != end; ++p) {
-            const std::uint32_t step = FSteps[row + FClassOf[*p]];
-            row = step & ~EndsKeyword;
-            if (step & EndsKeyword) {
-                const std::uint32_t state = row >> FRowShift;
-                const std::uint32_t first = FOutputBegin[state];
-                const std::uint32_t last = FOutputBegin[state + 1];
-                for (std::uint32_t i = first; i != last; ++i)
-                    counts[FOutputs[i].Counter] += FOutputs[i].Weight;
-            }
-        }
+        std::uint32_t state = Start;
+        for (const char c : text)
+            state = Step(state, static_cast<unsigned char>(c), counts);
     }
 
 private:
@@ -56,8 +63,8 @@ private:
     /// A state's row of steps starts at state << FRowShift: rows of a power of two entries make
     /// the next row the step itself, without a multiplication.
     std::uint32_t FRowShift = 0;
-    static constexpr std::uint32_t EndsKeyword = 1U << 31;
-    std::vector<std::uint32_t> FSteps; ///< row + class -> the next state's row, | EndsKeyword when it has outputs
+    std::uint32_t FFirstOutputRow = 0; ///< the row of the first state with outputs
+    std::vector<std::uint32_t> FSteps; ///< row + class -> the next state's row
     std::vector<std::uint32_t> FOutputBegin; ///< per state, into FOutputs; one extra entry at the end
     std::vector<TOutput> FOutputs;
 };

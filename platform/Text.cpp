@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -34,6 +35,20 @@ bool UsesPlainCasing()
     return plain;
 }
 
+/// The lower case of every character UTF-8 writes in two bytes (up to U+07FF), looked up once
+/// here instead of in Qt's tables for each character: Romanian, Greek and Cyrillic text is
+/// full of them.
+const std::array<char16_t, 0x800>& TwoByteLowerCase()
+{
+    static const std::array<char16_t, 0x800> table = [] {
+        std::array<char16_t, 0x800> lower{};
+        for (char16_t c = 0; c < lower.size(); ++c)
+            lower[c] = static_cast<char16_t>(QChar::toLower(char32_t{c}));
+        return lower;
+    }();
+    return table;
+}
+
 } // namespace
 
 bool TryLowerCasePerCharacter(QStringView text, char16_t* out)
@@ -60,15 +75,15 @@ bool TryLowerCasePerCharacter(QStringView text, char16_t* out)
     return true;
 }
 
-bool TryLowerCasePerCharacter(QByteArrayView utf8, std::string& out)
+std::optional<TLowerCaseUtf8> TryLowerCasePerCharacter(QByteArrayView utf8, char* out)
 {
     if (!UsesPlainCasing())
-        return false;
-    // Lower-casing one character turns two bytes into three at most.
-    out.resize(static_cast<std::size_t>(utf8.size()) * 3 / 2 + 4);
+        return std::nullopt;
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const end = in + utf8.size();
-    char* o = out.data();
+    char* o = out;
+    // Every character adds one code unit; the four-byte ones add two.
+    qsizetype utf16Length = 0;
     while (in != end) {
         if (end - in >= 8) {
             // Eight ASCII bytes at once: each capital gets the 0x20 that makes it small.
@@ -81,10 +96,12 @@ bool TryLowerCasePerCharacter(QByteArrayView utf8, std::string& out)
                 std::memcpy(o, &bytes, 8);
                 in += 8;
                 o += 8;
+                utf16Length += 8;
                 continue;
             }
         }
         const unsigned char lead = *in;
+        ++utf16Length;
         if (lead < 0x80) {
             *o++ = static_cast<char>(lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead);
             ++in;
@@ -95,9 +112,10 @@ bool TryLowerCasePerCharacter(QByteArrayView utf8, std::string& out)
         for (int i = 1; i < length; ++i)
             code = (code << 6) | (in[i] & 0x3F);
         in += length;
+        utf16Length += length == 4;
         if (code == 0x0130 || code == 0x03A3)
-            return false; // capital I with dot expands to two characters; capital sigma depends on its context
-        const char32_t lower = QChar::toLower(code);
+            return std::nullopt; // capital I with dot expands to two characters; capital sigma depends on its context
+        const char32_t lower = length == 2 ? TwoByteLowerCase()[code] : QChar::toLower(code);
         if (lower < 0x80) {
             *o++ = static_cast<char>(lower);
         } else if (lower < 0x800) {
@@ -114,8 +132,7 @@ bool TryLowerCasePerCharacter(QByteArrayView utf8, std::string& out)
             *o++ = static_cast<char>(0x80 | (lower & 0x3F));
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return true;
+    return TLowerCaseUtf8{o - out, utf16Length};
 }
 
 qsizetype Utf16Length(QByteArrayView utf8)

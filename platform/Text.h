@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,24 @@ QString LowerCase(QStringView text);
 /// Lithuanian), no context (final sigma) and no expansion (dotted capital I) is involved. Nearly
 /// all chat text qualifies. On false, out holds nothing useful. One pass over the text.
 bool TryLowerCasePerCharacter(QStringView text, char16_t* out);
-/// The same on valid UTF-8: out gets the UTF-8 of the lower-cased text (its byte count may differ
-/// from the text's) when that equals the UTF-8 of LowerCase(text).
-bool TryLowerCasePerCharacter(QByteArrayView utf8, std::string& out);
+/// What TryLowerCasePerCharacter made of a UTF-8 text.
+struct TLowerCaseUtf8 {
+    qsizetype Bytes = 0;       ///< of the lower-cased text
+    qsizetype Utf16Length = 0; ///< of the text, in UTF-16 code units
+};
+
+/// The bytes out must have room for to take the lower case of utf8Size bytes of UTF-8:
+/// lower-casing one character turns two bytes into three at most.
+constexpr qsizetype LowerCaseUtf8Room(qsizetype utf8Size)
+{
+    return utf8Size * 3 / 2 + 4;
+}
+
+/// The same on valid UTF-8: writes the UTF-8 of the lower-cased text to out (room for
+/// LowerCaseUtf8Room(utf8.size()) bytes; its byte count may differ from the text's) when that
+/// equals the UTF-8 of LowerCase(text), and gives its size with the text's UTF-16 length, which
+/// the pass counts on the way; nothing otherwise.
+std::optional<TLowerCaseUtf8> TryLowerCasePerCharacter(QByteArrayView utf8, char* out);
 
 /// The number of bytes of the UTF-8 character that begins with `lead`.
 constexpr int Utf8SequenceLength(char lead)

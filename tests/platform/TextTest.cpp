@@ -76,7 +76,7 @@ TEST(LowerCase, Utf8PerCharacterPathGivesTheUtf8OfTheUtf16One)
     constexpr std::size_t AsciiInPool = 12;
     std::mt19937 random(77);
     std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1), pickAscii(0, AsciiInPool - 1), length(0, 40);
-    std::string out;
+    std::string out(LowerCaseUtf8Room(40 * 4), '\0');
     for (int i = 0; i < 20'000; ++i) {
         // Every other text is long runs of ASCII, which is read eight bytes at a time.
         std::u32string text(length(random), U' ');
@@ -87,9 +87,11 @@ TEST(LowerCase, Utf8PerCharacterPathGivesTheUtf8OfTheUtf16One)
         ASSERT_EQ(Utf16Length(utf8), utf16.size()) << i;
         std::u16string lower16(static_cast<std::size_t>(utf16.size()), u'\0');
         const bool perCharacter = TryLowerCasePerCharacter(utf16, lower16.data());
-        ASSERT_EQ(TryLowerCasePerCharacter(utf8, out), perCharacter) << i;
+        const auto lower8 = TryLowerCasePerCharacter(utf8, out.data());
+        ASSERT_EQ(lower8.has_value(), perCharacter) << i;
         if (perCharacter) {
-            ASSERT_EQ(QByteArray::fromStdString(out), QStringView(lower16).toUtf8()) << i;
+            ASSERT_EQ(QByteArrayView(out.data(), lower8->Bytes), QStringView(lower16).toUtf8()) << i;
+            ASSERT_EQ(lower8->Utf16Length, utf16.size()) << i;
         }
     }
 }
