@@ -381,17 +381,19 @@ public:
 
     /// Raises when the text is not valid UTF-8; gives the number of its line breaks, which
     /// bounds the number of its messages.
-    std::size_t Validate(const TReleaseText& release) const
+    std::size_t Validate(const TReleaseText& release)
     {
-        std::size_t lineBreaks = 0;
+        std::size_t lineFeeds = 0;
+        std::size_t carriageReturns = 0;
         ForEachBlock([&](std::string_view block) {
             if (!QByteArrayView(block.data(), static_cast<qsizetype>(block.size())).isValidUtf8())
                 throw Platform::Exception(QStringLiteral("The chat text is not valid UTF-8."));
-            lineBreaks += CountLineBreaks(block);
+            CountLineBreaks(block, lineFeeds, carriageReturns);
             if (release)
                 release(block.data(), block.data() + block.size());
         });
-        return lineBreaks;
+        FCarriageReturns = carriageReturns > 0;
+        return lineFeeds + carriageReturns;
     }
 
     /// Parses the validated text and appends its messages to `messages`, which the caller has
@@ -404,7 +406,7 @@ public:
         const char* pendingEnd = FText.data();
         const char* released = FText.data();
         ForEachBlock([&](std::string_view block) {
-            ForEachLine(block, [&](const char* lineBegin, const char* lineEnd) {
+            ForEachLine(block, FCarriageReturns, [&](const char* lineBegin, const char* lineEnd) {
                 const bool pendingEmpty = pendingBegin == pendingEnd;
                 if (!pendingEmpty && IsHeader(Slice(lineBegin, lineEnd))) {
                     Flush(Slice(pendingBegin, pendingEnd));
@@ -452,31 +454,50 @@ private:
         }
     }
 
-    static std::size_t CountLineBreaks(std::string_view text)
+    /// One pass that counts both, which the compiler turns into vector code.
+    static void CountLineBreaks(std::string_view text, std::size_t& lineFeeds, std::size_t& carriageReturns)
     {
-        return static_cast<std::size_t>(std::ranges::count(text, '\n') + std::ranges::count(text, '\r'));
+        std::size_t lf = 0;
+        std::size_t cr = 0;
+        for (const char c : text) {
+            lf += c == '\n';
+            cr += c == '\r';
+        }
+        lineFeeds += lf;
+        carriageReturns += cr;
+    }
+
+    /// Calls visit(begin, end) for the lines of a segment without LF that CRs cut.
+    template <class Visit>
+    static void ForEachCarriageReturnLine(const char* p, const char* segmentEnd, Visit& visit)
+    {
+        for (;;) {
+            const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(segmentEnd - p)));
+            if (!cr) {
+                visit(p, segmentEnd);
+                return;
+            }
+            visit(p, cr);
+            p = cr + 1;
+            if (p == segmentEnd)
+                return;
+        }
     }
 
     /// Calls visit(begin, end) for every line; a break at the very end gives no extra line.
+    /// carriageReturns: whether the text may hold a CR, which then ends a line too.
     template <class Visit>
-    static void ForEachLine(std::string_view text, Visit&& visit)
+    static void ForEachLine(std::string_view text, bool carriageReturns, Visit&& visit)
     {
         const char* p = text.data();
         const char* const end = p + text.size();
         while (p < end) {
             const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
             const char* segmentEnd = lf ? lf : end;
-            for (;;) {
-                const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(segmentEnd - p)));
-                if (!cr) {
-                    visit(p, segmentEnd);
-                    break;
-                }
-                visit(p, cr);
-                p = cr + 1;
-                if (p == segmentEnd)
-                    break;
-            }
+            if (carriageReturns)
+                ForEachCarriageReturnLine(p, segmentEnd, visit);
+            else
+                visit(p, segmentEnd);
             p = segmentEnd + 1;
         }
     }
@@ -487,7 +508,7 @@ private:
     static std::int64_t CountTextLines(std::string_view text)
     {
         std::int64_t lines = 0;
-        ForEachLine(text, [&](const char* begin, const char* end) { lines += begin != end; });
+        ForEachLine(text, true, [&](const char* begin, const char* end) { lines += begin != end; });
         return lines;
     }
 
@@ -548,11 +569,15 @@ private:
 
     const TSenderEntry& LookUpSender(std::string_view nameBytes)
     {
+        // A sender often writes several messages in a row.
+        if (FLastSender && FLastSender->first == nameBytes)
+            return FLastSender->second;
         auto found = FSenders.find(nameBytes);
         if (found == FSenders.end()) {
             const QString name = DecodeChatText(nameBytes);
             found = FSenders.emplace(nameBytes, TSenderEntry{TSenderName(name), SenderOf(name, FPartnerLower)}).first;
         }
+        FLastSender = &*found;
         return found->second;
     }
 
@@ -591,9 +616,11 @@ private:
         using is_transparent = void;
     };
     std::unordered_map<std::string, TSenderEntry, TNameHash, std::equal_to<>> FSenders;
+    const std::pair<const std::string, TSenderEntry>* FLastSender = nullptr; ///< an entry of FSenders
     std::string FLastDateText{"\n"}; // never a date text, so the first lookup misses
     TDateTime FLastDate = 0;
     std::vector<TMessage>* FMessages = nullptr; ///< where Parse puts the messages
+    bool FCarriageReturns = true; ///< whether the text holds a CR; Validate finds out
 };
 
 /// The text cut into at most `parts` runs of whole messages. Every run but the first begins

@@ -105,7 +105,10 @@ std::optional<QString> ParseOptions(const QStringList& arguments, TOptions& opti
 
 int RunReport(const TOptions& options)
 {
-    Parlix::TChatState state;
+    // The process ends after the report: the chat is left to the end of the process, which
+    // takes its memory back at once, instead of being freed message by message.
+    static auto* const loaded = new Parlix::TChatState;
+    Parlix::TChatState& state = *loaded;
     try {
         Parlix::LoadChatForReport(state, options.Path, options.Partner);
     } catch (const Parlix::TPartnerUnknown& error) {

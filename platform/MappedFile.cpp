@@ -42,6 +42,9 @@ TMappedFile::TMappedFile(const QString& path)
             Fail(path, error);
         FData = static_cast<const char*>(data);
         ::madvise(data, static_cast<std::size_t>(FSize), MADV_SEQUENTIAL);
+        // A file cached in large pages would be mapped a large page at a time, and releasing
+        // part of one leaves the rest resident: small pages keep Release exact.
+        ::madvise(data, static_cast<std::size_t>(FSize), MADV_NOHUGEPAGE);
     } else {
         ::close(fd);
     }
