@@ -259,7 +259,7 @@ BENCHMARK(BM_LoadAndAnalyse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(be
 BENCHMARK(BM_Parse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_ParseFormat)->DenseRange(0, static_cast<int>(Tools::FormatFamilies().size()) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Analyse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_ClassifyTexts)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_ClassifyTexts)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 int main(int argc, char** argv)
 {

@@ -61,8 +61,8 @@ struct TMessageTally {
     std::vector<TInt64Pair> GrowthPoints; ///< per growth bucket
     TWordList WordsMe, WordsThem;
 
-    /// Adds the tally of the run that follows this one.
-    void Append(const TMessageTally& next)
+    /// Adds the figures of the run that follows this one; the word lists are merged apart.
+    void AppendFigures(const TMessageTally& next)
     {
         for (auto [pair, other] : {std::pair{&Messages, &next.Messages}, {&Points, &next.Points}, {&Words, &next.Words},
                                    {&Characters, &next.Characters}, {&Laughs, &next.Laughs},
@@ -79,8 +79,6 @@ struct TMessageTally {
             GrowthPoints[bucket].Me += next.GrowthPoints[bucket].Me;
             GrowthPoints[bucket].Them += next.GrowthPoints[bucket].Them;
         }
-        WordsMe.Append(next.WordsMe);
-        WordsThem.Append(next.WordsThem);
     }
 };
 
@@ -219,7 +217,15 @@ TMessageTally RunMessagePasses(const TChatState& state, TAsks& asks, std::size_t
                             .Run();
     });
     for (std::size_t part = 1; part < parts; ++part)
-        tallies.front().Append(tallies[part]);
+        tallies.front().AppendFigures(tallies[part]);
+    if (parts > 1) {
+        // The two word lists merge side by side, each in the order of the runs.
+        Platform::RunInParallel(2, [&](std::size_t side) {
+            TWordList TMessageTally::*const list = side == 0 ? &TMessageTally::WordsMe : &TMessageTally::WordsThem;
+            for (std::size_t part = 1; part < parts; ++part)
+                (tallies.front().*list).Append(tallies[part].*list);
+        });
+    }
     return std::move(tallies.front());
 }
 
