@@ -130,13 +130,12 @@ TMessageClass TTextClassifier::Classify(QByteArrayView text, TWordList* words)
         // Lower-casing maps character by character here, so the words of the lower-cased text
         // are the lower-cased words of the text. One pass finds keywords and words: the word
         // test fills the time the automaton waits for its next state.
-        const TKeywordMatcher& matcher = Matcher();
-        std::uint32_t state = TKeywordMatcher::Start;
+        TKeywordMatcher::TScan scan(Matcher());
         std::int64_t wordCount = 0;
         const char* wordStart = nullptr;
         const char* const end = lower.data() + lower.size();
         for (const char* p = lower.data(); p != end; ++p) {
-            state = matcher.Step(state, static_cast<unsigned char>(*p), counts);
+            scan.Step(static_cast<unsigned char>(*p), counts);
             if (IsWordUnit(*p)) {
                 if (!wordStart)
                     wordStart = p;

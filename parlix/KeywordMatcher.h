@@ -15,6 +15,11 @@ namespace Parlix {
 /// UTF-8 a keyword's bytes can only match at a character's start, so the counts are those of a
 /// search over the characters.
 class TKeywordMatcher {
+    struct TOutput {
+        std::int32_t Counter;
+        std::int32_t Weight;
+    };
+
 public:
     struct TKeyword {
         QByteArrayView Text; ///< UTF-8
@@ -25,38 +30,50 @@ public:
 
     std::int32_t CounterCount() const { return FCounterCount; }
 
-    /// The state before the first byte of a text.
-    static constexpr std::uint32_t Start = 0;
-
-    /// Feeds one byte to the automaton in state; adds the occurrences that end with it to
-    /// counts and gives the next state.
-    std::uint32_t Step(std::uint32_t state, unsigned char byte, std::span<std::int32_t> counts) const
-    {
-        // States are kept as the start of their row in FSteps; those with outputs come last, so
-        // the chain from byte to byte is one load and one addition.
-        const std::uint32_t next = FSteps[state + FClassOf[byte]];
-        if (next >= FFirstOutputRow) {
-            const std::uint32_t index = next >> FRowShift;
-            for (std::uint32_t i = FOutputBegin[index]; i != FOutputBegin[index + 1]; ++i)
-                counts[FOutputs[i].Counter] += FOutputs[i].Weight;
+    /// Walks the automaton through one text, a byte at a time. Meant to live on the stack while
+    /// it runs: its copies of the table addresses then stay in registers, where the counts
+    /// written on the way might otherwise make the compiler read them again for every byte.
+    class TScan {
+    public:
+        explicit TScan(const TKeywordMatcher& matcher)
+            : FClassOf(matcher.FClassOf.data()), FSteps(matcher.FSteps.data()),
+              FOutputBegin(matcher.FOutputBegin.data()), FOutputs(matcher.FOutputs.data()),
+              FRowShift(matcher.FRowShift), FFirstOutputRow(matcher.FFirstOutputRow)
+        {
         }
-        return next;
-    }
+
+        /// Feeds one byte; adds the occurrences that end with it to counts.
+        void Step(unsigned char byte, std::span<std::int32_t> counts)
+        {
+            // States are kept as the start of their row in FSteps; those with outputs come last,
+            // so the chain from byte to byte is one load and one addition.
+            FState = FSteps[FState + FClassOf[byte]];
+            if (FState >= FFirstOutputRow) {
+                const std::uint32_t index = FState >> FRowShift;
+                for (std::uint32_t i = FOutputBegin[index]; i != FOutputBegin[index + 1]; ++i)
+                    counts[FOutputs[i].Counter] += FOutputs[i].Weight;
+            }
+        }
+
+    private:
+        const std::uint8_t* FClassOf;
+        const std::uint32_t* FSteps;
+        const std::uint32_t* FOutputBegin;
+        const TOutput* FOutputs;
+        std::uint32_t FRowShift;
+        std::uint32_t FFirstOutputRow;
+        std::uint32_t FState = 0; ///< the start of the state's row; the root's is 0
+    };
 
     /// Adds the occurrences found in text to counts (one entry per counter).
     void Count(QByteArrayView text, std::span<std::int32_t> counts) const
     {
-        std::uint32_t state = Start;
+        TScan scan(*this);
         for (const char c : text)
-            state = Step(state, static_cast<unsigned char>(c), counts);
+            scan.Step(static_cast<unsigned char>(c), counts);
     }
 
 private:
-    struct TOutput {
-        std::int32_t Counter;
-        std::int32_t Weight;
-    };
-
     std::int32_t FCounterCount;
     std::array<std::uint8_t, 256> FClassOf{}; ///< byte -> class; 0 for bytes in no keyword
     std::size_t FClassCount = 1;

@@ -44,6 +44,11 @@ void BuildGrowthBuckets(TChatState& state)
     }
 }
 
+void AddPair(TInt64Pair& sum, const TInt64Pair& next)
+{
+    sum = {sum.Me + next.Me, sum.Them + next.Them};
+}
+
 /// What the per-message work finds in a run of consecutive messages. Tallies of consecutive runs
 /// merge into the tally of the whole list: every figure is a whole-number sum and the word lists
 /// keep their order of first use, so the result does not depend on how the list was cut.
@@ -64,7 +69,7 @@ struct TMessageTally {
                                    {&Apologies, &next.Apologies}, {&Questions, &next.Questions},
                                    {&Exclamations, &next.Exclamations}, {&Smilies, &next.Smilies},
                                    {&Links, &next.Links}, {&Attachments, &next.Attachments}})
-            *pair = {pair->Me + other->Me, pair->Them + other->Them};
+            AddPair(*pair, *other);
         ReferencesToMe += next.ReferencesToMe;
         ReferencesToThem += next.ReferencesToThem;
         for (std::size_t day = 0; day < HeatMap.size(); ++day)
@@ -257,40 +262,6 @@ std::vector<QString> TopWords(const TWordList& words)
         count, [&](std::int32_t i) { return words.Word(static_cast<std::size_t>(top[static_cast<std::size_t>(i)])); });
 }
 
-void CountConversations(TChatState& state, const TAsks& asks)
-{
-    for (const TConversation& conversation : state.Conversations) {
-        const TMessage& first = conversation.Messages.front();
-        const TMessage& last = conversation.Messages.back();
-        state.StatStarted.Add(first.Sender, 1);
-        if (conversation.Messages.size() == 1) {
-            state.StatIgnored.Add(first.Sender, 1);
-            continue;
-        }
-        state.StatEnded.Add(last.Sender, 1);
-        for (std::size_t i = 0; i + 1 < conversation.Messages.size(); ++i) {
-            const TMessage& a = conversation.Messages[i];
-            const TMessage& b = conversation.Messages[i + 1];
-            if (a.Sender == b.Sender && asks(a) && asks(b))
-                state.StatDoubleMessages.Add(a.Sender, 1);
-        }
-        if (conversation.MessageCount() >= LongConversation) {
-            const auto mine = std::count_if(conversation.Messages.begin(), conversation.Messages.end(),
-                                            [](const TMessage& m) { return m.Sender == TSender::Me; });
-            const auto theirs = std::count_if(conversation.Messages.begin(), conversation.Messages.end(),
-                                              [](const TMessage& m) { return m.Sender == TSender::Them; });
-            const double ratio = theirs == 0 ? std::numeric_limits<double>::infinity()
-                                             : static_cast<double>(mine) / static_cast<double>(theirs);
-            if (ratio >= DominantRatio)
-                ++state.StatTopContributor.Me;
-            else if (ratio <= DominatedRatio)
-                ++state.StatTopContributor.Them;
-        }
-        if (asks(last))
-            state.StatIgnored.Add(last.Sender, 1);
-    }
-}
-
 /// Sums and counts of response times per side.
 struct TResponseTally {
     TInt64Pair Sum, Count, Immediate;
@@ -308,43 +279,120 @@ struct TResponseTally {
     }
 };
 
+/// What the conversation passes find in a run of consecutive conversations. Every figure is a
+/// whole-number sum, so the tallies of the runs add up to that of the whole chat however it was
+/// cut; the means and shares are taken from the sums at the end.
+struct TConversationTally {
+    TInt64Pair Started, Ended, TopContributor, DoubleMessages, Ignored;
+    TResponseTally First, Later;
+
+    /// Adds the tally of another run.
+    void Append(const TConversationTally& next)
+    {
+        for (auto [pair, other] : {std::pair{&Started, &next.Started}, {&Ended, &next.Ended},
+                                   {&TopContributor, &next.TopContributor}, {&DoubleMessages, &next.DoubleMessages},
+                                   {&Ignored, &next.Ignored}, {&First.Sum, &next.First.Sum},
+                                   {&First.Count, &next.First.Count}, {&First.Immediate, &next.First.Immediate},
+                                   {&Later.Sum, &next.Later.Sum}, {&Later.Count, &next.Later.Count},
+                                   {&Later.Immediate, &next.Later.Immediate}})
+            AddPair(*pair, *other);
+    }
+};
+
+void CountConversation(const TConversation& conversation, const TAsks& asks, TConversationTally& tally)
+{
+    const TMessage& first = conversation.Messages.front();
+    const TMessage& last = conversation.Messages.back();
+    tally.Started.Add(first.Sender, 1);
+    if (conversation.Messages.size() == 1) {
+        tally.Ignored.Add(first.Sender, 1);
+        return;
+    }
+    tally.Ended.Add(last.Sender, 1);
+    for (std::size_t i = 0; i + 1 < conversation.Messages.size(); ++i) {
+        const TMessage& a = conversation.Messages[i];
+        const TMessage& b = conversation.Messages[i + 1];
+        if (a.Sender == b.Sender && asks(a) && asks(b))
+            tally.DoubleMessages.Add(a.Sender, 1);
+    }
+    if (conversation.MessageCount() >= LongConversation) {
+        const auto mine = std::count_if(conversation.Messages.begin(), conversation.Messages.end(),
+                                        [](const TMessage& m) { return m.Sender == TSender::Me; });
+        const auto theirs = std::count_if(conversation.Messages.begin(), conversation.Messages.end(),
+                                          [](const TMessage& m) { return m.Sender == TSender::Them; });
+        const double ratio = theirs == 0 ? std::numeric_limits<double>::infinity()
+                                         : static_cast<double>(mine) / static_cast<double>(theirs);
+        if (ratio >= DominantRatio)
+            ++tally.TopContributor.Me;
+        else if (ratio <= DominatedRatio)
+            ++tally.TopContributor.Them;
+    }
+    if (asks(last))
+        tally.Ignored.Add(last.Sender, 1);
+}
+
 bool Known(TSender sender)
 {
     return sender != TSender::Unknown;
 }
 
-void MeasureResponses(TChatState& state)
+void MeasureResponses(const TConversation& conversation, TConversationTally& tally)
 {
-    TResponseTally first, later;
-    for (const TConversation& conversation : state.Conversations) {
-        const std::span<const TMessage> messages = conversation.Messages;
-        if (messages.size() >= 2 && Known(messages.front().Sender)) {
-            const auto reply = std::find_if(messages.begin() + 1, messages.end(), [&](const TMessage& m) {
-                return m.Sender != messages.front().Sender;
-            });
-            if (reply != messages.end())
-                first.Add(reply->Sender, WholeSecondsBetween(messages.front().Date, reply->Date));
-        }
-        bool firstResponseSeen = false;
-        for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
-            const TMessage& a = messages[i];
-            const TMessage& b = messages[i + 1];
-            if (a.Sender == b.Sender || !Known(a.Sender) || !Known(b.Sender))
-                continue;
-            if (!firstResponseSeen) {
-                firstResponseSeen = true; // measured as the first response
-                continue;
-            }
-            later.Add(b.Sender, WholeSecondsBetween(a.Date, b.Date));
-        }
+    const std::span<const TMessage> messages = conversation.Messages;
+    if (messages.size() >= 2 && Known(messages.front().Sender)) {
+        const auto reply = std::find_if(messages.begin() + 1, messages.end(), [&](const TMessage& m) {
+            return m.Sender != messages.front().Sender;
+        });
+        if (reply != messages.end())
+            tally.First.Add(reply->Sender, WholeSecondsBetween(messages.front().Date, reply->Date));
     }
-    state.StatFirstResponse = first.Means();
-    state.StatAverageResponse = later.Means();
+    bool firstResponseSeen = false;
+    for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
+        const TMessage& a = messages[i];
+        const TMessage& b = messages[i + 1];
+        if (a.Sender == b.Sender || !Known(a.Sender) || !Known(b.Sender))
+            continue;
+        if (!firstResponseSeen) {
+            firstResponseSeen = true; // measured as the first response
+            continue;
+        }
+        tally.Later.Add(b.Sender, WholeSecondsBetween(a.Date, b.Date));
+    }
+}
+
+/// The conversation passes on `parts` runs of the conversations side by side, merged in order.
+TConversationTally RunConversationPasses(const std::vector<TConversation>& conversations, const TAsks& asks,
+                                         std::size_t parts)
+{
+    parts = std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(conversations.size(), 1));
+    std::vector<TConversationTally> tallies(parts);
+    Platform::RunInParallel(parts, [&](std::size_t part) {
+        const std::size_t begin = conversations.size() * part / parts;
+        const std::size_t end = conversations.size() * (part + 1) / parts;
+        for (std::size_t i = begin; i < end; ++i) {
+            CountConversation(conversations[i], asks, tallies[part]);
+            MeasureResponses(conversations[i], tallies[part]);
+        }
+    });
+    for (std::size_t part = 1; part < parts; ++part)
+        tallies.front().Append(tallies[part]);
+    return tallies.front();
+}
+
+void StoreConversationTally(TChatState& state, const TConversationTally& tally)
+{
+    state.StatStarted = tally.Started;
+    state.StatEnded = tally.Ended;
+    state.StatTopContributor = tally.TopContributor;
+    state.StatDoubleMessages = tally.DoubleMessages;
+    state.StatIgnored = tally.Ignored;
+    state.StatFirstResponse = tally.First.Means();
+    state.StatAverageResponse = tally.Later.Means();
     const auto share = [](std::int64_t part, std::int64_t whole) {
         return whole > 0 ? static_cast<float>(static_cast<double>(part) / static_cast<double>(whole)) : 0.0F;
     };
-    state.StatImmediateReplies = {share(later.Immediate.Me, later.Count.Me),
-                                  share(later.Immediate.Them, later.Count.Them)};
+    state.StatImmediateReplies = {share(tally.Later.Immediate.Me, tally.Later.Count.Me),
+                                  share(tally.Later.Immediate.Them, tally.Later.Count.Them)};
 }
 
 } // namespace
@@ -392,8 +440,7 @@ void AnalizeDatabase(TChatState& state, std::size_t parts)
     state.TopWordsMe = TopWords(tally.WordsMe);
     state.TopWordsThem = TopWords(tally.WordsThem);
 
-    CountConversations(state, asks);
-    MeasureResponses(state);
+    StoreConversationTally(state, RunConversationPasses(state.Conversations, asks, parts));
 
     const std::int64_t references = tally.ReferencesToMe + tally.ReferencesToThem;
     state.StatChatFocus = references != 0

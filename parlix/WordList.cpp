@@ -68,6 +68,11 @@ std::uint64_t TWordList::KeyOf(std::string_view word)
     return byte(p[0]) | (byte(p[size / 2]) << 8) | (byte(p[size - 1]) << 16);
 }
 
+std::uint64_t TWordList::TailOf(std::string_view word)
+{
+    return word.size() > KeySize ? Load64(word.data() + word.size() - KeySize) : 0;
+}
+
 void TWordList::AddLowerCased(std::string_view word)
 {
     Reserve();
@@ -117,8 +122,8 @@ TWordList::TSlot& TWordList::SlotOf(std::string_view word, std::uint64_t key, st
         TSlot& slot = FSlots[index];
         if (slot.Entry == 0)
             return slot;
-        if (slot.Key == key && (slot.Size & ~CountedFlag) == word.size()
-            && (word.size() <= KeySize || Bytes(slot.Entry - 1) == word))
+        if (slot.Key == key && (slot.Size & ~CountedFlag) == word.size() && slot.Tail == TailOf(word)
+            && (word.size() <= 2 * KeySize || Bytes(slot.Entry - 1) == word))
             return slot;
     }
 }
@@ -126,7 +131,8 @@ TWordList::TSlot& TWordList::SlotOf(std::string_view word, std::uint64_t key, st
 void TWordList::Fill(TSlot& slot, std::string_view word, std::uint64_t key, std::uint64_t hash, std::int64_t count)
 {
     const std::uint32_t counted = IsCounted(word) ? CountedFlag : 0;
-    slot = {static_cast<std::uint32_t>(Size() + 1), static_cast<std::uint32_t>(word.size()) | counted, key};
+    slot = {static_cast<std::uint32_t>(Size() + 1), static_cast<std::uint32_t>(word.size()) | counted, key,
+            TailOf(word)};
     FBytes.append(word);
     FStarts.push_back(FBytes.size());
     FCounts.push_back(count);

@@ -43,6 +43,7 @@ private:
     /// Words of up to KeySize bytes are told apart by key and size alone: the key holds every
     /// byte of them. Of longer words it holds the first KeySize bytes.
     static std::uint64_t KeyOf(std::string_view word);
+    static std::uint64_t TailOf(std::string_view word);
 
     /// Makes room for one more word.
     void Reserve()
@@ -52,11 +53,13 @@ private:
     }
     void Grow();
     /// Open addressing: a word's index + 1 (0 when free) beside its size, whether it is counted,
-    /// and its key, which settle the comparison of most words without touching the word list.
+    /// its key and its last KeySize bytes, which settle the comparison of all words up to twice
+    /// KeySize bytes without touching the word list.
     struct TSlot {
         std::uint32_t Entry = 0;
         std::uint32_t Size = 0; ///< | CountedFlag when the word is long enough to be counted
         std::uint64_t Key = 0;
+        std::uint64_t Tail = 0; ///< the last KeySize bytes of a word longer than KeySize; else 0
     };
     static constexpr std::uint32_t CountedFlag = 1U << 31;
 
