@@ -93,6 +93,9 @@ TEST(IsMessageHeader, FollowsTheThreeRules)
         {u"1/2/3: x - y", false},
         {u"31/12/2023, 22:15 -Ann: x", false},
         {u"31/12 - 2023/1", false},              // second "/" after " - "
+        {u"31/12/2023: - x", false},             // ": " that ends in the dash's first character
+        {u"a - b 31/12/2023 - c", false},        // slashes only after the first " - "
+        {u"1/2/3 - a: b - c", true},             // ": " after the first " - "
         {u"just a line", false},
         {u"", false},
     };
