@@ -68,7 +68,7 @@ private:
 };
 
 /// One chat message. Its texts are shared slices and its sender name a handle, which keeps a
-/// message at 48 bytes: a loaded chat holds a million of them.
+/// message at 40 bytes: a loaded chat holds a million of them.
 struct TMessage {
     TMessageText Text;           ///< lines joined by CR; empty for omitted media
     TMessageText AttachmentName; ///< file name of an attached file
@@ -77,7 +77,7 @@ struct TMessage {
     TSender Sender = TSender::Unknown;
     bool Attachment = false;
 };
-static_assert(sizeof(TMessage) <= 48, "a loaded chat holds a million messages: keep them small");
+static_assert(sizeof(TMessage) <= 40, "a loaded chat holds a million messages: keep them small");
 
 /// A run of messages without a pause of more than two hours. Messages is a view into the
 /// chat's message list, which outlives the conversations cut from it.

@@ -189,17 +189,18 @@ template <class Char>
 bool IsHeaderLine(std::basic_string_view<Char> line)
 {
     using View = std::basic_string_view<Char>;
-    const auto dash = line.find(View(DashSeparator<Char>, 3));
-    if (dash == View::npos)
-        return false;
-    const auto colon = line.find(View(ColonSeparator<Char>, 2));
-    if (colon != View::npos && colon < dash)
-        return false;
+    // The slashes are looked for first: most lines that are no header have none.
     const auto slash1 = line.find(Char('/'));
-    if (slash1 == View::npos || slash1 >= dash)
+    if (slash1 == View::npos)
         return false;
     const auto slash2 = line.find(Char('/'), slash1 + 1);
-    return slash2 != View::npos && slash2 < dash;
+    if (slash2 == View::npos)
+        return false;
+    const auto dash = line.find(View(DashSeparator<Char>, 3));
+    if (dash == View::npos || slash2 >= dash)
+        return false;
+    // A ": " that begins before the dash lies within the dash's first character.
+    return line.substr(0, dash + 1).find(View(ColonSeparator<Char>, 2)) == View::npos;
 }
 
 template <class Char>

@@ -7,9 +7,10 @@
 
 namespace Platform {
 
-/// A piece of an immutable, reference-counted byte buffer, in 16 bytes. Copies and slices
-/// share the buffer instead of allocating, and the buffer lives as long as any piece of it.
-/// Pieces may be read, copied and dropped from several threads at once.
+/// A piece of an immutable, reference-counted byte buffer, in 12 bytes: the buffer is named by
+/// a 32-bit number. Copies and slices share the buffer instead of allocating, and the buffer
+/// lives as long as any piece of it. Pieces may be read, copied and dropped from several
+/// threads at once.
 class TSharedBytes {
 public:
     TSharedBytes() noexcept = default;
@@ -35,13 +36,11 @@ private:
     TSharedBytes(TBuffer* buffer, std::uint32_t offset, std::uint32_t size) noexcept;
     /// A piece of `buffer` that owns a reference the caller held.
     struct TAdopt {};
-    TSharedBytes(TBuffer* buffer, std::uint32_t offset, std::uint32_t size, TAdopt) noexcept
-        : FBuffer(buffer), FOffset(offset), FSize(size)
-    {
-    }
+    TSharedBytes(TBuffer* buffer, std::uint32_t offset, std::uint32_t size, TAdopt) noexcept;
+    TBuffer* Buffer() const noexcept;
     void Drop() noexcept;
 
-    TBuffer* FBuffer = nullptr;
+    std::uint32_t FBuffer = 0; ///< the buffer's number; 0 for none
     std::uint32_t FOffset = 0;
     std::uint32_t FSize = 0;
 };

@@ -93,6 +93,9 @@ TEST(IsMessageHeader, FollowsTheThreeRules)
         {u"1/2/3: x - y", false},
         {u"31/12/2023, 22:15 -Ann: x", false},
         {u"31/12 - 2023/1", false},              // second "/" after " - "
+        {u"31/12/2023: - x", false},             // ": " that ends in the dash's first character
+        {u"a - b 31/12/2023 - c", false},        // slashes only after the first " - "
+        {u"1/2/3 - a: b - c", true},             // ": " after the first " - "
         {u"just a line", false},
         {u"", false},
     };
@@ -332,6 +335,27 @@ TEST(ReadChatText, ReadingInPartsGivesWhatOneReadingGives)
     QByteArray text = SampleChats()[2].Text;
     text[text.size() - 5] = '\xFF';
     EXPECT_THROW(ReadChatText(text, QStringLiteral("Ann"), ThisYear, 4), Platform::Exception);
+}
+
+TEST(ReadChatText, LongTextsAndRunsWithAndWithoutCarriageReturnsReadInParts)
+{
+    QByteArray text;
+    for (int i = 0; i < 200; ++i) {
+        text += "31/12/2023, 22:" + QByteArray::number(10 + i % 50) + " - Ann: line " + QByteArray::number(i);
+        if (i % 50 == 7)
+            text += "\n" + QByteArray(40'000, 'x') + "\nend"; // longer than the room a reader takes at a time
+        text += i < 100 ? "\r\n" : "\n";                     // the second half has no CR at all
+    }
+    const std::vector<TMessage> reference = ParseLineByLine(QString::fromUtf8(text), QStringLiteral("Ann"));
+    ASSERT_EQ(reference.size(), 200U);
+    for (const std::size_t parts : {1, 3, 8}) {
+        SCOPED_TRACE(testing::Message() << parts << " parts");
+        const TParsedChat chat = ReadChatText(text, QStringLiteral("Ann"), ThisYear, parts);
+        EXPECT_TRUE(SameMessages(chat.Messages, reference));
+        ASSERT_EQ(chat.Messages.size(), 200U);
+        EXPECT_EQ(chat.Messages[157].Text.Utf8(), "line 157\r" + QByteArray(40'000, 'x') + "\rend");
+        EXPECT_EQ(chat.Messages[8].Text.Utf8(), "line 8");
+    }
 }
 
 TEST(ReadChatText, BracketMediaAndSenderNamesLoseTheirMarks)

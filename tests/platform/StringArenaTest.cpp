@@ -84,15 +84,20 @@ TEST(SharedBytes, SlicesAndCopiesShareTheBufferAndKeepItAlive)
     EXPECT_EQ(copy.View(), "world");
 }
 
-TEST(SharedBytes, PiecesOfOneBufferAreCopiedAndDroppedOnSeveralThreads)
+TEST(SharedBytes, BuffersAndPiecesAreMadeCopiedAndDroppedOnSeveralThreads)
 {
     const TSharedBytes text(QByteArrayView("shared by threads"));
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&text] {
+        threads.emplace_back([&text, t] {
             for (int i = 0; i < 10'000; ++i) {
                 const TSharedBytes copy = text.Sliced(i % 6, 6);
                 ASSERT_EQ(copy.Size(), 6);
+                // Buffers of their own come and go, and the numbers of freed ones are reused.
+                const QByteArray own = QByteArray::number(t * 10'000 + i);
+                const TSharedBytes made(own);
+                const TSharedBytes kept = made;
+                ASSERT_EQ(kept.View(), own);
             }
         });
     for (std::thread& thread : threads)
