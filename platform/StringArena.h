@@ -14,7 +14,7 @@ namespace Platform {
 class TSharedBytes {
 public:
     TSharedBytes() noexcept = default;
-    /// A copy of `bytes` in a buffer of its own; raises for more than 4 GiB.
+    /// A copy of `bytes` in a buffer of its own; raises for more than 1 GiB.
     explicit TSharedBytes(QByteArrayView bytes);
     TSharedBytes(const TSharedBytes& other) noexcept;
     TSharedBytes(TSharedBytes&& other) noexcept;
