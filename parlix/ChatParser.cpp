@@ -13,6 +13,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -23,6 +24,10 @@
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Parlix {
 
@@ -361,6 +366,133 @@ bool IsHeaderUnder(std::string_view line, const TChatFormat& format)
     return format.Original ? IsHeaderLine(line) : SplitHeader(line, format).has_value();
 }
 
+constexpr std::size_t ChunkSize = 16;
+
+/// Looks at the text 16 bytes at a time: finds the non-ASCII bytes of a chunk and counts its
+/// line feeds and carriage returns.
+class TChunkScanner {
+public:
+    /// A mask with bit i set when byte i of the chunk is not ASCII.
+    unsigned Scan(const char* chunk)
+    {
+#if defined(__SSE2__)
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+        // A match is -1 in its byte, so subtracting it counts up; a byte lane holds at most 255.
+        FLineFeeds = _mm_sub_epi8(FLineFeeds, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+        FCarriageReturns = _mm_sub_epi8(FCarriageReturns, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+        if (++FChunks == 255)
+            Drain();
+        return static_cast<unsigned>(_mm_movemask_epi8(bytes));
+#else
+        unsigned nonAscii = 0;
+        for (std::size_t i = 0; i < ChunkSize; ++i) {
+            nonAscii |= static_cast<unsigned>(static_cast<unsigned char>(chunk[i]) >= 0x80) << i;
+            FLineFeedTotal += chunk[i] == '\n';
+            FCarriageReturnTotal += chunk[i] == '\r';
+        }
+        return nonAscii;
+#endif
+    }
+
+    void AddCounts(std::size_t& lineFeeds, std::size_t& carriageReturns)
+    {
+#if defined(__SSE2__)
+        Drain();
+#endif
+        lineFeeds += FLineFeedTotal;
+        carriageReturns += FCarriageReturnTotal;
+        FLineFeedTotal = 0;
+        FCarriageReturnTotal = 0;
+    }
+
+private:
+#if defined(__SSE2__)
+    static std::size_t Sum(__m128i counts)
+    {
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+
+    void Drain()
+    {
+        FLineFeedTotal += Sum(FLineFeeds);
+        FCarriageReturnTotal += Sum(FCarriageReturns);
+        FLineFeeds = _mm_setzero_si128();
+        FCarriageReturns = _mm_setzero_si128();
+        FChunks = 0;
+    }
+
+    __m128i FLineFeeds = _mm_setzero_si128();
+    __m128i FCarriageReturns = _mm_setzero_si128();
+    int FChunks = 0;
+#endif
+    std::size_t FLineFeedTotal = 0;
+    std::size_t FCarriageReturnTotal = 0;
+};
+
+/// The length of the well-formed UTF-8 sequence at p that begins with a non-ASCII byte, or 0
+/// for one that is not (overlong, surrogate, beyond U+10FFFF, cut short).
+std::size_t Utf8SequenceLength(const char* p, const char* end)
+{
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+    const auto follows = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
+        return static_cast<std::ptrdiff_t>(i) < end - p && byteAt(i) >= low && byteAt(i) <= high;
+    };
+    const unsigned lead = byteAt(0);
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return follows(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const bool second = lead == 0xE0 ? follows(1, 0xA0) : lead == 0xED ? follows(1, 0x80, 0x9F) : follows(1);
+        return second && follows(2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const bool second = lead == 0xF0 ? follows(1, 0x90) : lead == 0xF4 ? follows(1, 0x80, 0x8F) : follows(1);
+        return second && follows(2) && follows(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+/// Checks that text is valid UTF-8 and counts its line feeds and carriage returns in one pass.
+/// Chunks of ASCII are only counted; the sequences in the others are checked here, and Qt's
+/// validator has the last word on anything this check refuses.
+bool ScanUtf8Text(std::string_view text, std::size_t& lineFeeds, std::size_t& carriageReturns)
+{
+    const char* const end = text.data() + text.size();
+    TChunkScanner scanner;
+    const char* checked = text.data(); // the bytes before it are valid
+    // Checks the sequences that begin at the non-ASCII bytes of a chunk; the bytes of a sequence
+    // that began earlier are passed over.
+    const auto checkChunk = [&](const char* chunk, unsigned nonAscii) {
+        for (; nonAscii; nonAscii &= nonAscii - 1) {
+            const char* p = chunk + std::countr_zero(nonAscii);
+            if (p < checked)
+                continue;
+            const std::size_t length = Utf8SequenceLength(p, end);
+            if (length == 0) {
+                checked = end;
+                return QByteArrayView(p, end - p).isValidUtf8();
+            }
+            checked = p + length;
+        }
+        return true;
+    };
+    const char* chunk = text.data();
+    for (; end - chunk >= static_cast<std::ptrdiff_t>(ChunkSize); chunk += ChunkSize) {
+        const unsigned nonAscii = scanner.Scan(chunk);
+        if (nonAscii && !checkChunk(chunk, nonAscii))
+            return false;
+    }
+    if (chunk < end) {
+        char last[ChunkSize] = {}; // the padding is ASCII and no line break
+        std::copy(chunk, end, last);
+        const unsigned nonAscii = scanner.Scan(last);
+        if (nonAscii && !checkChunk(chunk, nonAscii))
+            return false;
+    }
+    scanner.AddCounts(lineFeeds, carriageReturns);
+    return true;
+}
+
 /// Called with a range of the text that will not be read again.
 using TReleaseText = std::function<void(const char* begin, const char* end)>;
 
@@ -387,9 +519,8 @@ public:
         std::size_t lineFeeds = 0;
         std::size_t carriageReturns = 0;
         ForEachBlock([&](std::string_view block) {
-            if (!QByteArrayView(block.data(), static_cast<qsizetype>(block.size())).isValidUtf8())
+            if (!ScanUtf8Text(block, lineFeeds, carriageReturns))
                 throw Platform::Exception(QStringLiteral("The chat text is not valid UTF-8."));
-            CountLineBreaks(block, lineFeeds, carriageReturns);
             if (release)
                 release(block.data(), block.data() + block.size());
         });
@@ -453,19 +584,6 @@ private:
             visit(Slice(block, blockEnd));
             block = blockEnd;
         }
-    }
-
-    /// One pass that counts both, which the compiler turns into vector code.
-    static void CountLineBreaks(std::string_view text, std::size_t& lineFeeds, std::size_t& carriageReturns)
-    {
-        std::size_t lf = 0;
-        std::size_t cr = 0;
-        for (const char c : text) {
-            lf += c == '\n';
-            cr += c == '\r';
-        }
-        lineFeeds += lf;
-        carriageReturns += cr;
     }
 
     /// Calls visit(begin, end) for the lines of a segment without LF that CRs cut.

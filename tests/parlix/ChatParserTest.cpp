@@ -358,6 +358,49 @@ TEST(ReadChatText, LongTextsAndRunsWithAndWithoutCarriageReturnsReadInParts)
     }
 }
 
+TEST(ReadChatText, RefusesInvalidUtf8WhereverItLiesAndKeepsEveryValidForm)
+{
+    QByteArray text;
+    for (int i = 0; text.size() < (1 << 20) + 4096; ++i) // more than one block of the reader
+        text += "31/12/2023, 22:15 - Ann: caf\xC3\xA9 \xF0\x9F\x98\x82 line " + QByteArray::number(i) + "\n";
+    const qsizetype firstBlockEnd = text.indexOf('\n', 1 << 20);
+    // Where a sequence goes: the start, across chunk boundaries, the last byte of the first block
+    // and of the text, and after the final line break.
+    const qsizetype positions[] = {0, 14, 15, 31, 1000, firstBlockEnd, text.size() - 1, text.size()};
+    struct Case {
+        const char* bytes;
+        bool valid;
+    } const cases[] = {
+        {"\xC3\xA9", true},
+        {"\xE0\xA0\x80", true},         // lowest three-byte form
+        {"\xED\x9F\xBF", true},         // just below the surrogates
+        {"\xEF\xBF\xBF", true},         // a noncharacter is still UTF-8
+        {"\xF4\x8F\xBF\xBF", true},     // U+10FFFF
+        {"\xFF", false},
+        {"\x80", false},                // continuation byte alone
+        {"\xC0\xAF", false},            // overlong
+        {"\xE0\x80\xAF", false},        // overlong
+        {"\xF0\x80\x80\xAF", false},    // overlong
+        {"\xED\xA0\x80", false},        // surrogate
+        {"\xF4\x90\x80\x80", false},    // beyond U+10FFFF
+        {"\xF0\x9F\x98", false},        // cut short
+        {"\xC3", false},
+    };
+    for (const Case& c : cases) {
+        for (const qsizetype position : positions) {
+            SCOPED_TRACE(testing::Message() << QByteArray(c.bytes).toHex().toStdString() << " at " << position);
+            QByteArray changed = text;
+            changed.insert(position, c.bytes);
+            if (!c.valid) {
+                EXPECT_THROW(ReadChatText(changed, QStringLiteral("Ann"), ThisYear, 2), Platform::Exception);
+                continue;
+            }
+            const TParsedChat chat = ReadChatText(changed, QStringLiteral("Ann"), ThisYear, 2);
+            EXPECT_TRUE(SameMessages(chat.Messages, ParseLineByLine(QString::fromUtf8(changed), QStringLiteral("Ann"))));
+        }
+    }
+}
+
 TEST(ReadChatText, BracketMediaAndSenderNamesLoseTheirMarks)
 {
     const TParsedChat chat = ReadChatText(
