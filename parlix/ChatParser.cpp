@@ -185,27 +185,48 @@ bool ReadTime(TDateTimeReader& reader, TDayHalf before, TDateTime& time)
 // ---------------------------------------------------------------------------------------------
 // Line and message shapes, shared by the text API and the byte-level loader
 
+/// The position of the first " - " in text, found through its '-', which few characters of a
+/// line are, rather than through its blanks.
 template <class Char>
-constexpr Char DashSeparator[] = {Char(' '), Char('-'), Char(' ')};
+std::size_t FindDashSeparator(std::basic_string_view<Char> text)
+{
+    using View = std::basic_string_view<Char>;
+    for (auto minus = text.find(Char('-'), 1); minus != View::npos && minus + 1 < text.size();
+         minus = text.find(Char('-'), minus + 1)) {
+        if (text[minus - 1] == Char(' ') && text[minus + 1] == Char(' '))
+            return minus - 1;
+    }
+    return View::npos;
+}
+
+/// For a message header line, the position of its " - "; no value for any other line.
 template <class Char>
-constexpr Char ColonSeparator[] = {Char(':'), Char(' ')};
+std::optional<std::size_t> FindHeaderDash(std::basic_string_view<Char> line)
+{
+    using View = std::basic_string_view<Char>;
+    // Most lines that are no header have no slash at all.
+    if (line.find(Char('/')) == View::npos)
+        return std::nullopt;
+    const auto dash = FindDashSeparator(line);
+    if (dash == View::npos)
+        return std::nullopt;
+    // Two slashes before the dash, and no ": " that begins before it (one that ends in the
+    // dash's blank counts).
+    int slashes = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (line[i] == Char(':') && line[i + 1] == Char(' '))
+            return std::nullopt;
+        slashes += line[i] == Char('/');
+    }
+    if (slashes < 2)
+        return std::nullopt;
+    return dash;
+}
 
 template <class Char>
 bool IsHeaderLine(std::basic_string_view<Char> line)
 {
-    using View = std::basic_string_view<Char>;
-    // The slashes are looked for first: most lines that are no header have none.
-    const auto slash1 = line.find(Char('/'));
-    if (slash1 == View::npos)
-        return false;
-    const auto slash2 = line.find(Char('/'), slash1 + 1);
-    if (slash2 == View::npos)
-        return false;
-    const auto dash = line.find(View(DashSeparator<Char>, 3));
-    if (dash == View::npos || slash2 >= dash)
-        return false;
-    // A ": " that begins before the dash lies within the dash's first character.
-    return line.substr(0, dash + 1).find(View(ColonSeparator<Char>, 2)) == View::npos;
+    return FindHeaderDash(line).has_value();
 }
 
 template <class Char>
@@ -215,17 +236,20 @@ struct TMessageParts {
     std::basic_string_view<Char> Text;
 };
 
+/// headerDash: where the " - " of the text's first line lies, when a header test found it.
 template <class Char>
-std::optional<TMessageParts<Char>> SplitMessage(std::basic_string_view<Char> text)
+std::optional<TMessageParts<Char>> SplitMessage(std::basic_string_view<Char> text,
+                                                std::optional<std::size_t> headerDash = std::nullopt)
 {
     using View = std::basic_string_view<Char>;
-    const auto dash = text.find(View(DashSeparator<Char>, 3));
+    const auto dash = headerDash ? *headerDash : FindDashSeparator(text);
     if (dash == View::npos)
         return std::nullopt;
     TMessageParts<Char> parts;
     parts.DateText = text.substr(0, dash);
     parts.Text = text.substr(dash + 3);
-    const auto colon = parts.Text.find(View(ColonSeparator<Char>, 2));
+    constexpr Char colonSeparator[] = {Char(':'), Char(' ')};
+    const auto colon = parts.Text.find(View(colonSeparator, 2));
     if (colon != View::npos) {
         parts.SenderName = parts.Text.substr(0, colon);
         parts.Text = parts.Text.substr(colon + 2);
@@ -537,12 +561,15 @@ public:
         const char* pendingBegin = FText.data();
         const char* pendingEnd = FText.data();
         const char* released = FText.data();
+        std::optional<std::size_t> pendingDash; // of the pending lines' header, when a test found it
         ForEachBlock([&](std::string_view block) {
             ForEachLine(block, FCarriageReturns, [&](const char* lineBegin, const char* lineEnd) {
                 const bool pendingEmpty = pendingBegin == pendingEnd;
-                if (!pendingEmpty && IsHeader(Slice(lineBegin, lineEnd))) {
-                    Flush(Slice(pendingBegin, pendingEnd));
+                std::optional<std::size_t> dash;
+                if (!pendingEmpty && IsHeader(Slice(lineBegin, lineEnd), dash)) {
+                    Flush(Slice(pendingBegin, pendingEnd), pendingDash);
                     pendingBegin = lineBegin;
+                    pendingDash = dash;
                 } else if (pendingEmpty) {
                     pendingBegin = lineBegin;
                 }
@@ -555,7 +582,7 @@ public:
             }
         });
         if (pendingBegin != pendingEnd)
-            Flush(Slice(pendingBegin, pendingEnd));
+            Flush(Slice(pendingBegin, pendingEnd), pendingDash);
         FMessages = nullptr;
     }
 
@@ -621,7 +648,14 @@ private:
         }
     }
 
-    bool IsHeader(std::string_view line) const { return IsHeaderUnder(line, FFormat); }
+    /// dash: set to the position of the header's " - " where the original shape gives one.
+    bool IsHeader(std::string_view line, std::optional<std::size_t>& dash) const
+    {
+        if (!FFormat.Original)
+            return SplitHeader(line, FFormat).has_value();
+        dash = FindHeaderDash(line);
+        return dash.has_value();
+    }
 
     /// Non-empty lines of a raw slice of the text.
     static std::int64_t CountTextLines(std::string_view text)
@@ -631,13 +665,14 @@ private:
         return lines;
     }
 
-    void Flush(std::string_view gathered)
+    /// headerDash: where the " - " of the first line lies, when known.
+    void Flush(std::string_view gathered, std::optional<std::size_t> headerDash)
     {
         if (!FFormat.Original) {
             FlushFormatted(gathered);
             return;
         }
-        const auto parts = SplitMessage(gathered);
+        const auto parts = SplitMessage(gathered, headerDash);
         if (!parts) {
             FHealth.LinesNotUnderstood += CountTextLines(gathered); // text before the first header
             return;

@@ -96,6 +96,15 @@ TEST(IsMessageHeader, FollowsTheThreeRules)
         {u"31/12/2023: - x", false},             // ": " that ends in the dash's first character
         {u"a - b 31/12/2023 - c", false},        // slashes only after the first " - "
         {u"1/2/3 - a: b - c", true},             // ": " after the first " - "
+        {u"1/2/3 -x y- - z", true},              // dashes without both blanks come first
+        {u"- 1/2/3 - x", true},
+        {u"1/2/3 a - b: c - d", true},
+        {u"1/2/3 --- x", false},
+        {u"1/2/3 -", false},
+        {u"1/2/ - ", true},
+        {u"1/2/3 :- x", false},
+        {u"1/2/3 x: - y", false},                // ": " right before the dash
+        {u" - ", false},
         {u"just a line", false},
         {u"", false},
     };
