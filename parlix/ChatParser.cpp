@@ -537,16 +537,15 @@ public:
     const TParseHealth& Health() const { return FHealth; }
 
     /// Raises when the text is not valid UTF-8; gives the number of its line breaks, which
-    /// bounds the number of its messages.
-    std::size_t Validate(const TReleaseText& release)
+    /// bounds the number of its messages. The text is released only by Parse: releasing it here
+    /// too would make Parse map every page of it again, and before Parse no message takes memory.
+    std::size_t Validate()
     {
         std::size_t lineFeeds = 0;
         std::size_t carriageReturns = 0;
         ForEachBlock([&](std::string_view block) {
             if (!ScanUtf8Text(block, lineFeeds, carriageReturns))
                 throw Platform::Exception(QStringLiteral("The chat text is not valid UTF-8."));
-            if (release)
-                release(block.data(), block.data() + block.size());
         });
         FCarriageReturns = carriageReturns > 0;
         return lineFeeds + carriageReturns;
@@ -813,7 +812,7 @@ TParsedChat ReadInParts(std::string_view text, const QString& chatPartner, int c
     std::vector<std::size_t> lineBreaks(runs.size());
     Platform::RunInParallel(runs.size(), [&](std::size_t run) {
         parsers[run] = std::make_unique<TChatTextParser>(runs[run], chatPartner, currentYear, format, texts);
-        lineBreaks[run] = parsers[run]->Validate(release);
+        lineBreaks[run] = parsers[run]->Validate();
     });
 
     TParsedChat chat;
