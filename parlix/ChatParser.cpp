@@ -665,13 +665,21 @@ private:
     }
 
     /// headerDash: where the " - " of the first line lies, when known.
+    /// The date, sender and text of a gathered message under the chat's header shape; none for
+    /// text that does not begin with a header. headerDash: where the header test found the dash.
+    std::optional<TMessageParts<char>> SplitGathered(std::string_view gathered, std::optional<std::size_t> headerDash) const
+    {
+        if (FFormat.Original)
+            return SplitMessage(gathered, headerDash);
+        const auto header = SplitHeader(gathered, FFormat);
+        if (!header)
+            return std::nullopt;
+        return TMessageParts<char>{header->DateText, header->SenderName, gathered.substr(header->TextStart)};
+    }
+
     void Flush(std::string_view gathered, std::optional<std::size_t> headerDash)
     {
-        if (!FFormat.Original) {
-            FlushFormatted(gathered);
-            return;
-        }
-        const auto parts = SplitMessage(gathered, headerDash);
+        const auto parts = SplitGathered(gathered, headerDash);
         if (!parts) {
             FHealth.LinesNotUnderstood += CountTextLines(gathered); // text before the first header
             return;
@@ -683,26 +691,7 @@ private:
         }
         TMessage message = NewMessage(parts->SenderName, parts->DateText);
         message.Text = TMessageText(FTexts.Copy(QByteArrayView(parts->Text.data(), static_cast<qsizetype>(parts->Text.size()))));
-        ApplyAttachmentRules(message);
-        FMessages->push_back(std::move(message));
-    }
-
-    void FlushFormatted(std::string_view gathered)
-    {
-        const auto parts = SplitHeader(gathered, FFormat);
-        if (!parts) {
-            FHealth.LinesNotUnderstood += CountTextLines(gathered);
-            return;
-        }
-        ++FHealth.HeaderLines;
-        if (parts->SenderName.empty()) {
-            ++FHealth.NoticesSkipped;
-            return;
-        }
-        TMessage message = NewMessage(parts->SenderName, parts->DateText);
-        const std::string_view text = gathered.substr(parts->TextStart);
-        message.Text = TMessageText(FTexts.Copy(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
-        if (!ApplyFormatRules(message, FFormat.Style)) {
+        if (!FFormat.Original && !ApplyFormatRules(message, FFormat.Style)) {
             ++FHealth.NoticesSkipped;
             return;
         }
