@@ -456,7 +456,7 @@ private:
 
 /// The length of the well-formed UTF-8 sequence at p that begins with a non-ASCII byte, or 0
 /// for one that is not (overlong, surrogate, beyond U+10FFFF, cut short).
-std::size_t Utf8SequenceLength(const char* p, const char* end)
+std::size_t WellFormedSequenceLength(const char* p, const char* end)
 {
     const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
     const auto follows = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
@@ -491,7 +491,7 @@ bool ScanUtf8Text(std::string_view text, std::size_t& lineFeeds, std::size_t& ca
             const char* p = chunk + std::countr_zero(nonAscii);
             if (p < checked)
                 continue;
-            const std::size_t length = Utf8SequenceLength(p, end);
+            const std::size_t length = WellFormedSequenceLength(p, end);
             if (length == 0) {
                 checked = end;
                 return QByteArrayView(p, end - p).isValidUtf8();
@@ -664,7 +664,6 @@ private:
         return lines;
     }
 
-    /// headerDash: where the " - " of the first line lies, when known.
     /// The date, sender and text of a gathered message under the chat's header shape; none for
     /// text that does not begin with a header. headerDash: where the header test found the dash.
     std::optional<TMessageParts<char>> SplitGathered(std::string_view gathered, std::optional<std::size_t> headerDash) const

@@ -75,10 +75,8 @@ struct TMessageTally {
         for (std::size_t day = 0; day < HeatMap.size(); ++day)
             for (std::size_t slot = 0; slot < HeatMap[day].size(); ++slot)
                 HeatMap[day][slot] += next.HeatMap[day][slot];
-        for (std::size_t bucket = 0; bucket < GrowthPoints.size(); ++bucket) {
-            GrowthPoints[bucket].Me += next.GrowthPoints[bucket].Me;
-            GrowthPoints[bucket].Them += next.GrowthPoints[bucket].Them;
-        }
+        for (std::size_t bucket = 0; bucket < GrowthPoints.size(); ++bucket)
+            AddPair(GrowthPoints[bucket], next.GrowthPoints[bucket]);
     }
 };
 
