@@ -59,4 +59,21 @@ TEST_F(ParlixRenderTest, UnreadableInputFailsWithoutAPicture)
     }
 }
 
+TEST_F(ParlixRenderTest, WithoutItsWindowModuleThePictureFailsAndTheReportStillWorks)
+{
+    ASSERT_TRUE(QDir(FSandbox.Path(QString())).mkdir(QStringLiteral("alone")));
+    const QString program = FSandbox.Path(QStringLiteral("alone/parlix"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PARLIX_PROGRAM), program));
+    const TParlixRun render = FSandbox.Run({QStringLiteral("--render"), Picture(), QStringLiteral(SAMPLE_ARCHIVE)}, program);
+    EXPECT_EQ(render.ExitCode, 1);
+    const QString expected = QStringLiteral("parlix: cannot load the window module %1: ")
+                                 .arg(FSandbox.Path(QStringLiteral("alone/" PARLIX_WINDOW_MODULE)));
+    EXPECT_TRUE(QString::fromLocal8Bit(render.Err).startsWith(expected)) << render.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(Picture()));
+
+    const TParlixRun report = FSandbox.Run({QStringLiteral("--report"), QStringLiteral(SAMPLE_ARCHIVE)}, program);
+    EXPECT_EQ(report.ExitCode, 0) << report.Err.toStdString();
+    EXPECT_TRUE(report.Out.startsWith("Your chat with Ann")) << report.Out.toStdString();
+}
+
 } // namespace

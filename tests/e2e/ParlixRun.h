@@ -26,7 +26,8 @@ public:
 
     QString Path(const QString& name) const { return FFolder.filePath(name); }
 
-    TParlixRun Run(const QStringList& arguments) const
+    /// Runs the built parlix, or the program at the given path, in the sandbox.
+    TParlixRun Run(const QStringList& arguments, const QString& program = QStringLiteral(PARLIX_PROGRAM)) const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -40,7 +41,7 @@ public:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(PARLIX_PROGRAM), arguments);
+        process.start(program, arguments);
         EXPECT_TRUE(process.waitForFinished(60'000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
                 process.readAllStandardError()};
