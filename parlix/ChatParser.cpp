@@ -808,9 +808,10 @@ TParsedChat ReadInParts(std::string_view text, const QString& chatPartner, int c
     chat.Messages.reserve(std::reduce(lineBreaks.begin(), lineBreaks.end()) + 1);
     Platform::PreferLargePages(chat.Messages.data(), chat.Messages.capacity() * sizeof(TMessage));
     // A run's messages join the list as soon as every run before it has joined. A run starts
-    // only when the run that joins next is at most one run per worker before it, so at most that
-    // many lists wait to join, however unevenly the workers get to run.
-    const std::size_t ahead = Platform::WorkerCount();
+    // only when the run that joins next is at most eight runs per worker before it, so a bounded
+    // number of small lists wait to join, however unevenly the workers get to run; with fewer,
+    // a worker that the system holds back for a moment stops the others.
+    const std::size_t ahead = 8 * Platform::WorkerCount();
     std::mutex joining;
     std::condition_variable joined;
     std::vector<std::optional<std::vector<TMessage>>> finished(runs.size());
