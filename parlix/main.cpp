@@ -1,6 +1,7 @@
 // parlix: statistics for one exported messenger chat.
 
 #include "CommandLine.h"
+#include "Memory.h"
 #include "ProgramModule.h"
 #include "Report.h"
 #include "WindowModule.h"
@@ -43,6 +44,8 @@ int RunWindowModule(int& argc, char** argv, const TOptions& options)
 
 int main(int argc, char* argv[])
 {
+    // A chat's reading builds and drops lists of a megabyte or so, side by side on every core.
+    Platform::KeepFreedMemory();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
