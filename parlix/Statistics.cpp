@@ -186,42 +186,62 @@ private:
     std::vector<std::uint8_t> FAsks; ///< bytes, not bits: runs are written by threads side by side
 };
 
-/// Runs the message pass on `parts` runs of the messages side by side and merges their tallies.
-TMessageTally RunMessagePasses(const TChatState& state, TAsks& asks, std::size_t parts)
+/// Where the runs of the message pass begin, and where the last ends: half the messages in one
+/// run per worker, then a quarter, then the last quarter the same way, so that a worker that
+/// finishes early takes on the smaller runs left instead of waiting for the others; every run
+/// costs a merge of its word lists, a few of them cost little. One worker reads one run.
+std::vector<std::size_t> TaperedRuns(std::size_t count, std::size_t workers)
+{
+    constexpr int Levels = 3;
+    std::vector<std::size_t> bounds{0};
+    std::size_t begin = 0;
+    for (int level = 0; level < Levels && workers > 1; ++level) {
+        const std::size_t end = level + 1 == Levels ? count : begin + (count - begin) / 2;
+        for (std::size_t run = 1; run <= workers; ++run)
+            bounds.push_back(begin + (end - begin) * run / workers);
+        begin = end;
+    }
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end()); // no empty runs
+    if (bounds.back() != count || bounds.size() == 1)
+        bounds.push_back(count);
+    return bounds;
+}
+
+/// Runs the message pass on tapered runs of the messages, `workers` side by side, and merges
+/// their tallies in the order of the runs.
+TMessageTally RunMessagePasses(const TChatState& state, TAsks& asks, std::size_t workers)
 {
     const std::vector<TMessage>& messages = state.ChatMessages;
-    parts = std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(messages.size(), 1));
-    std::vector<std::size_t> begins(parts + 1);
-    for (std::size_t part = 0; part <= parts; ++part)
-        begins[part] = messages.size() * part / parts;
+    const std::vector<std::size_t> bounds = TaperedRuns(messages.size(), workers);
+    const std::size_t runs = bounds.size() - 1;
 
     // Where the growth cursor stands at the start of each run: a cheap walk over the dates.
     const std::span<const TGrowthInterval> buckets = state.GrowthIntervals;
-    std::vector<std::size_t> firstBuckets(parts, 0);
+    std::vector<std::size_t> firstBuckets(runs, 0);
     if (!buckets.empty()) {
         std::size_t bucket = 0;
-        for (std::size_t part = 1; part < parts; ++part) {
-            for (std::size_t i = begins[part - 1]; i < begins[part]; ++i)
+        for (std::size_t run = 1; run < runs; ++run) {
+            for (std::size_t i = bounds[run - 1]; i < bounds[run]; ++i)
                 bucket = AdvanceBucket(buckets, messages[i].Date, bucket);
-            firstBuckets[part] = bucket;
+            firstBuckets[run] = bucket;
         }
     }
 
-    std::vector<TMessageTally> tallies(parts);
-    Platform::RunInParallel(parts, [&](std::size_t part) {
-        const std::size_t begin = begins[part], end = begins[part + 1];
-        tallies[part] = TMessagePass(std::span(messages).subspan(begin, end - begin), buckets, firstBuckets[part],
-                                     asks.Range(begin, end))
-                            .Run();
+    std::vector<TMessageTally> tallies(runs);
+    Platform::RunInParallel(runs, [&](std::size_t run) {
+        const std::size_t begin = bounds[run], end = bounds[run + 1];
+        tallies[run] = TMessagePass(std::span(messages).subspan(begin, end - begin), buckets, firstBuckets[run],
+                                    asks.Range(begin, end))
+                           .Run();
     });
-    for (std::size_t part = 1; part < parts; ++part)
-        tallies.front().AppendFigures(tallies[part]);
-    if (parts > 1) {
+    for (std::size_t run = 1; run < runs; ++run)
+        tallies.front().AppendFigures(tallies[run]);
+    if (runs > 1) {
         // The two word lists merge side by side, each in the order of the runs.
         Platform::RunInParallel(2, [&](std::size_t side) {
             TWordList TMessageTally::*const list = side == 0 ? &TMessageTally::WordsMe : &TMessageTally::WordsThem;
-            for (std::size_t part = 1; part < parts; ++part)
-                (tallies.front().*list).Append(tallies[part].*list);
+            for (std::size_t run = 1; run < runs; ++run)
+                (tallies.front().*list).Append(tallies[run].*list);
         });
     }
     return std::move(tallies.front());

@@ -8,8 +8,8 @@ namespace Parlix {
 /// them): period, growth buckets, heat map and the whole result set.
 /// Large chats are cut into runs of messages that are analysed side by side.
 void AnalizeDatabase(TChatState& state);
-/// The same with the messages cut into `parts` runs (at most one per message); every result
-/// is the same for any number of parts.
+/// The same with `parts` runs side by side (the messages are cut into a few runs per part, at
+/// most one per message); every result is the same for any number of parts.
 void AnalizeDatabase(TChatState& state, std::size_t parts);
 
 /// Whole seconds between two instants, from their millisecond counts.
