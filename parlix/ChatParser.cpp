@@ -223,6 +223,57 @@ std::optional<std::size_t> FindHeaderDash(std::basic_string_view<Char> line)
     return dash;
 }
 
+/// Bit i set where byte i of the HeaderWindow bytes at p is a slash, a minus, a blank or a colon.
+struct THeaderBytes {
+    std::uint32_t Slashes = 0;
+    std::uint32_t Minuses = 0;
+    std::uint32_t Blanks = 0;
+    std::uint32_t Colons = 0;
+};
+constexpr std::size_t HeaderWindow = 32;
+
+THeaderBytes MarkHeaderBytes(const char* p)
+{
+#if defined(__SSE2__)
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const auto mark = [&](char c) {
+        const __m128i wanted = _mm_set1_epi8(c);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted)))
+            | static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted))) << 16;
+    };
+    return {mark('/'), mark('-'), mark(' '), mark(':')};
+#else
+    THeaderBytes marks;
+    for (std::size_t i = 0; i < HeaderWindow; ++i) {
+        marks.Slashes |= std::uint32_t{p[i] == '/'} << i;
+        marks.Minuses |= std::uint32_t{p[i] == '-'} << i;
+        marks.Blanks |= std::uint32_t{p[i] == ' '} << i;
+        marks.Colons |= std::uint32_t{p[i] == ':'} << i;
+    }
+    return marks;
+#endif
+}
+
+/// FindHeaderDash for a line of which HeaderWindow bytes can be read from its start, past its
+/// end if it is shorter: a header's " - " lies in its first bytes, where masks of them decide
+/// the three rules at once; other lines are searched as FindHeaderDash does.
+std::optional<std::size_t> FindHeaderDashReadingAhead(std::string_view line)
+{
+    const THeaderBytes marks = MarkHeaderBytes(line.data());
+    const std::uint32_t inLine = line.size() >= HeaderWindow ? ~0U : (1U << line.size()) - 1;
+    // Minuses with a blank before and after, both in the line and in the window.
+    const std::uint32_t minuses = marks.Minuses & (marks.Blanks << 1) & (marks.Blanks >> 1) & (inLine >> 1);
+    if (minuses == 0)
+        return line.size() < HeaderWindow ? std::nullopt : FindHeaderDash(line);
+    const auto dash = static_cast<unsigned>(std::countr_zero(minuses)) - 1;
+    const std::uint32_t beforeDash = (1U << dash) - 1;
+    const std::uint32_t colonsBeforeBlanks = marks.Colons & (marks.Blanks >> 1);
+    if ((colonsBeforeBlanks & beforeDash) != 0 || std::popcount(marks.Slashes & beforeDash) < 2)
+        return std::nullopt;
+    return dash;
+}
+
 template <class Char>
 bool IsHeaderLine(std::basic_string_view<Char> line)
 {
@@ -652,7 +703,8 @@ private:
     {
         if (!FFormat.Original)
             return SplitHeader(line, FFormat).has_value();
-        dash = FindHeaderDash(line);
+        const bool readAhead = static_cast<std::size_t>(FText.data() + FText.size() - line.data()) >= HeaderWindow;
+        dash = readAhead ? FindHeaderDashReadingAhead(line) : FindHeaderDash(line);
         return dash.has_value();
     }
 

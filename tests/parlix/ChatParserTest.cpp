@@ -230,6 +230,31 @@ TEST(ParseChatText, AgreesWithTheLineByLineReading)
     EXPECT_TRUE(SameMessages(fast, ParseLineByLine(QString::fromUtf8(text), partner)));
 }
 
+TEST(ParseChatText, HeaderRulesHoldWhereverTheDashLies)
+{
+    // Each rule with its " - " moved across the first 32 bytes of the line and beyond them,
+    // in lines shorter and longer than that; the last lines leave fewer than 32 bytes to read.
+    const char* const shapes[] = {
+        "1/2/24, 9:05%1 - Ann: a",
+        "1/2/24, 9:05%1 - ",
+        "1/2/24, 9:05 -x-%1 - Ann: b", // minuses without both blanks come first
+        "1/2/24, 9:05%1: x - y",       // ": " before the dash
+        "1/2/24, 9:05%1 x: - y",       // ": " that ends in the dash's blank
+        "1/2%1 - 3/4",                 // one slash before the dash
+        "a%1 - b 1/2/24 - c",          // slashes only after the dash
+        "1/2/24, 9:05%1 -",            // the line ends in the minus
+    };
+    QByteArray text = "1/2/24, 9:00 - Bob: first\n";
+    for (int pad = 0; pad <= 30; ++pad)
+        for (const char* shape : shapes)
+            text += QByteArray(shape).replace("%1", QByteArray(pad, ' ')) + '\n';
+    text += "1/2/24, 9:06 - Ann: z";
+    const QString partner = QStringLiteral("Ann");
+    const auto fast = ParseChatText(text, partner, ThisYear);
+    EXPECT_EQ(fast.size(), 2U * 31 + 2);
+    EXPECT_TRUE(SameMessages(fast, ParseLineByLine(QString::fromUtf8(text), partner)));
+}
+
 TEST(ParseChatText, AgreesWithTheLineByLineReadingOnGeneratedChats)
 {
     Tools::TChatOptions options;
