@@ -269,7 +269,9 @@ std::optional<std::size_t> FindHeaderDashReadingAhead(std::string_view line)
     const auto dash = static_cast<unsigned>(std::countr_zero(minuses)) - 1;
     const std::uint32_t beforeDash = (1U << dash) - 1;
     const std::uint32_t colonsBeforeBlanks = marks.Colons & (marks.Blanks >> 1);
-    if ((colonsBeforeBlanks & beforeDash) != 0 || std::popcount(marks.Slashes & beforeDash) < 2)
+    const std::uint32_t slashes = marks.Slashes & beforeDash;
+    const bool twoSlashes = (slashes & (slashes - 1)) != 0; // one left after clearing the lowest
+    if ((colonsBeforeBlanks & beforeDash) != 0 || !twoSlashes)
         return std::nullopt;
     return dash;
 }
