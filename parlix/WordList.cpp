@@ -115,17 +115,30 @@ std::vector<QString> TWordList::Words() const
     return words;
 }
 
-TWordList::TSlot& TWordList::SlotOf(std::string_view word, std::uint64_t key, std::uint64_t hash)
+template <class Same>
+TWordList::TSlot& TWordList::Probe(std::string_view word, std::uint64_t key, std::uint64_t hash, Same&& same)
 {
-    const std::size_t mask = FSlots.size() - 1;
+    const std::size_t mask = 2 * FRoom - 1;
+    const std::uint64_t tail = TailOf(word);
     for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
         TSlot& slot = FSlots[index];
         if (slot.Entry == 0)
             return slot;
-        if (slot.Key == key && (slot.Size & ~CountedFlag) == word.size() && slot.Tail == TailOf(word)
-            && (word.size() <= 2 * KeySize || Bytes(slot.Entry - 1) == word))
+        if (slot.Key == key && (slot.Size & ~CountedFlag) == word.size() && slot.Tail == tail && same(slot))
             return slot;
     }
+}
+
+TWordList::TSlot& TWordList::SlotOf(std::string_view word, std::uint64_t key, std::uint64_t hash)
+{
+    if (word.size() > 2 * KeySize)
+        return LongWordSlotOf(word, key, hash);
+    return Probe(word, key, hash, [](const TSlot&) { return true; });
+}
+
+TWordList::TSlot& TWordList::LongWordSlotOf(std::string_view word, std::uint64_t key, std::uint64_t hash)
+{
+    return Probe(word, key, hash, [&](const TSlot& slot) { return Bytes(slot.Entry - 1) == word; });
 }
 
 void TWordList::Fill(TSlot& slot, std::string_view word, std::uint64_t key, std::uint64_t hash, std::int64_t count)
@@ -143,6 +156,7 @@ void TWordList::Grow()
 {
     const std::size_t size = FSlots.empty() ? InitialSlots : FSlots.size() * 2;
     const std::vector<TSlot> filled = std::exchange(FSlots, std::vector<TSlot>(size));
+    FRoom = size / 2;
     const std::size_t mask = size - 1;
     for (const TSlot& slot : filled) {
         if (slot.Entry == 0)

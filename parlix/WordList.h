@@ -48,7 +48,7 @@ private:
     /// Makes room for one more word.
     void Reserve()
     {
-        if (FSlots.empty() || (Size() + 1) * 2 > FSlots.size())
+        if (Size() >= FRoom)
             Grow();
     }
     void Grow();
@@ -65,6 +65,13 @@ private:
 
     /// The slot of word: holding its index + 1, or 0 when the word is not in the list.
     TSlot& SlotOf(std::string_view word, std::uint64_t key, std::uint64_t hash);
+    /// SlotOf for words longer than twice KeySize, which key, size and tail do not settle; out
+    /// of line, so that the probe loop of the common words stays small.
+    [[gnu::noinline]] TSlot& LongWordSlotOf(std::string_view word, std::uint64_t key, std::uint64_t hash);
+    /// The first slot from the word's hash on that is free or that holds a word with its key,
+    /// size and tail of which same(slot) holds.
+    template <class Same>
+    TSlot& Probe(std::string_view word, std::uint64_t key, std::uint64_t hash, Same&& same);
     /// Fills a free slot with the next index and appends the word.
     void Fill(TSlot& slot, std::string_view word, std::uint64_t key, std::uint64_t hash, std::int64_t count);
 
@@ -73,6 +80,7 @@ private:
     std::vector<std::int64_t> FCounts;
     std::vector<std::uint64_t> FHashes;   ///< per word
     std::vector<TSlot> FSlots;
+    std::size_t FRoom = 0; ///< words the slots take before they grow: half of them
 };
 
 /// Lower-cases word and adds it to Words.
