@@ -69,7 +69,8 @@ class TWordList;
 class TTextClassifier {
 public:
     /// Classifies a valid UTF-8 text; words, when given, gets its lower-cased words in order.
-    TMessageClass Classify(QByteArrayView text, TWordList* words = nullptr);
+    /// Out of line: inlined into a larger loop, its automaton's tables leave the registers.
+    [[gnu::noinline]] TMessageClass Classify(QByteArrayView text, TWordList* words = nullptr);
 
 private:
     std::string FLower;
