@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <span>
 #include <utility>
 
@@ -61,9 +62,11 @@ struct TMessageTally {
     std::vector<TInt64Pair> GrowthPoints; ///< per growth bucket
     TWordList WordsMe, WordsThem;
 
-    /// Adds the figures of the run that follows this one; the word lists are merged apart.
-    void AppendFigures(const TMessageTally& next)
+    /// Adds the figures and words of the run that follows this one.
+    void Append(const TMessageTally& next)
     {
+        WordsMe.Append(next.WordsMe);
+        WordsThem.Append(next.WordsThem);
         for (auto [pair, other] : {std::pair{&Messages, &next.Messages}, {&Points, &next.Points}, {&Words, &next.Words},
                                    {&Characters, &next.Characters}, {&Laughs, &next.Laughs},
                                    {&Apologies, &next.Apologies}, {&Questions, &next.Questions},
@@ -227,23 +230,35 @@ TMessageTally RunMessagePasses(const TChatState& state, TAsks& asks, std::size_t
         }
     }
 
+    // A finished run joins the first one as soon as every run before it has joined, so that
+    // the joining is done while other runs are still read and their memory is taken again. One
+    // thread joins at a time: it takes on whatever finishes meanwhile.
     std::vector<TMessageTally> tallies(runs);
+    std::mutex joining;
+    std::vector<bool> finished(runs);
+    std::size_t joined = 0;
+    bool joiner = false;
     Platform::RunInParallel(runs, [&](std::size_t run) {
         const std::size_t begin = bounds[run], end = bounds[run + 1];
         tallies[run] = TMessagePass(std::span(messages).subspan(begin, end - begin), buckets, firstBuckets[run],
                                     asks.Range(begin, end))
                            .Run();
+        std::unique_lock lock(joining);
+        finished[run] = true;
+        if (joiner)
+            return;
+        joiner = true;
+        for (; joined < runs && finished[joined]; ++joined) {
+            if (joined == 0)
+                continue;
+            TMessageTally& next = tallies[joined];
+            lock.unlock();
+            tallies.front().Append(next);
+            next = {};
+            lock.lock();
+        }
+        joiner = false;
     });
-    for (std::size_t run = 1; run < runs; ++run)
-        tallies.front().AppendFigures(tallies[run]);
-    if (runs > 1) {
-        // The two word lists merge side by side, each in the order of the runs.
-        Platform::RunInParallel(2, [&](std::size_t side) {
-            TWordList TMessageTally::*const list = side == 0 ? &TMessageTally::WordsMe : &TMessageTally::WordsThem;
-            for (std::size_t run = 1; run < runs; ++run)
-                (tallies.front().*list).Append(tallies[run].*list);
-        });
-    }
     return std::move(tallies.front());
 }
 
