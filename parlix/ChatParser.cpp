@@ -69,8 +69,9 @@ TDayHalf ReadDayHalf(QStringView word)
 /// A cursor over the date-time text.
 class TDateTimeReader {
 public:
-    explicit TDateTimeReader(QStringView text) : FText(text) {}
+    explicit TDateTimeReader(QStringView text, qsizetype position = 0) : FText(text), FPos(position) {}
 
+    qsizetype Position() const { return FPos; }
     bool AtEnd() const { return FPos >= FText.size(); }
     QChar Peek() const { return FText[FPos]; }
     bool Accept(QChar c)
@@ -137,7 +138,7 @@ public:
 
 private:
     QStringView FText;
-    qsizetype FPos = 0;
+    qsizetype FPos;
 };
 
 bool ReadTime(TDateTimeReader& reader, TDayHalf before, TDateTime& time)
@@ -180,6 +181,42 @@ bool ReadTime(TDateTimeReader& reader, TDayHalf before, TDateTime& time)
             hour += 12;
     }
     return Platform::TryEncodeTime(hour, minute, second, millisecond, time);
+}
+
+/// The day that begins a header's date, and where its year's digits end.
+struct TChatDay {
+    TDateTime Date = 0;
+    qsizetype End = 0;
+};
+
+/// Reads the day, month and year that begin text; none when they are not a date.
+std::optional<TChatDay> ReadChatDay(QStringView text, int currentYear)
+{
+    TDateTimeReader reader(text);
+    int day = 0, month = 0, year = 0, yearDigits = 0;
+    if (!reader.ReadNumber(1, 2, day) || !reader.Accept(u'/') || !reader.ReadNumber(1, 2, month)
+        || !reader.Accept(u'/') || !reader.ReadNumber(1, 4, year, &yearDigits))
+        return std::nullopt;
+    if (yearDigits <= 2)
+        year = WindowedYear(year, currentYear);
+    TDateTime date = 0;
+    if (!Platform::TryEncodeDate(year, month, day, date))
+        return std::nullopt;
+    return TChatDay{date, reader.Position()};
+}
+
+/// The date and time of text, whose beginning gave day.
+TDateTime ReadChatTimeAfter(QStringView text, const TChatDay& day)
+{
+    TDateTimeReader reader(text, day.End);
+    reader.SkipBlanks();
+    if (reader.AtEnd())
+        return day.Date;
+    const TDayHalf before = reader.SkipToDigit();
+    TDateTime time = 0;
+    if (reader.AtEnd() || !ReadTime(reader, before, time))
+        return 0;
+    return day.Date + time;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -794,10 +831,20 @@ private:
         return FLastDate;
     }
 
-    TDateTime ReadDate(QStringView text) const
+    TDateTime ReadDate(QStringView text)
     {
-        return FFormat.Original ? ParseChatDateTime(text, FCurrentYear)
-                                : ReadFormatDateTime(text, FFormat, FCurrentYear).value_or(0);
+        if (!FFormat.Original)
+            return ReadFormatDateTime(text, FFormat, FCurrentYear).value_or(0);
+        // Consecutive messages often share their day: its text, and the character after it
+        // that ended its year, read the same.
+        const QStringView lastDay(FLastDayText);
+        const bool sameDay = FLastDay && text.startsWith(lastDay)
+            && (text.size() == lastDay.size() || !IsDigit(text[lastDay.size()]));
+        if (!sameDay) {
+            FLastDay = ReadChatDay(text, FCurrentYear);
+            FLastDayText.assign(text.utf16(), FLastDay ? static_cast<std::size_t>(FLastDay->End) : 0);
+        }
+        return FLastDay ? ReadChatTimeAfter(text, *FLastDay) : 0;
     }
 
     const std::string_view FText;
@@ -814,6 +861,8 @@ private:
     const std::pair<const std::string, TSenderEntry>* FLastSender = nullptr; ///< an entry of FSenders
     std::string FLastDateText{"\n"}; // never a date text, so the first lookup misses
     TDateTime FLastDate = 0;
+    std::u16string FLastDayText; ///< the text that FLastDay was read from
+    std::optional<TChatDay> FLastDay;
     std::vector<TMessage>* FMessages = nullptr; ///< where Parse puts the messages
     bool FCarriageReturns = true; ///< whether the text holds a CR; Validate finds out
 };
@@ -971,24 +1020,8 @@ void LoadChatText(TChatState& state, const QString& chatFile)
 
 TDateTime ParseChatDateTime(QStringView text, int currentYear)
 {
-    TDateTimeReader reader(text);
-    int day = 0, month = 0, year = 0, yearDigits = 0;
-    if (!reader.ReadNumber(1, 2, day) || !reader.Accept(u'/') || !reader.ReadNumber(1, 2, month)
-        || !reader.Accept(u'/') || !reader.ReadNumber(1, 4, year, &yearDigits))
-        return 0;
-    if (yearDigits <= 2)
-        year = WindowedYear(year, currentYear);
-    TDateTime date = 0;
-    if (!Platform::TryEncodeDate(year, month, day, date))
-        return 0;
-    reader.SkipBlanks();
-    if (reader.AtEnd())
-        return date;
-    const TDayHalf before = reader.SkipToDigit();
-    TDateTime time = 0;
-    if (reader.AtEnd() || !ReadTime(reader, before, time))
-        return 0;
-    return date + time;
+    const auto day = ReadChatDay(text, currentYear);
+    return day ? ReadChatTimeAfter(text, *day) : 0;
 }
 
 TDateTime ParseChatDateTime(QStringView text)

@@ -255,6 +255,31 @@ TEST(ParseChatText, HeaderRulesHoldWhereverTheDashLies)
     EXPECT_TRUE(SameMessages(fast, ParseLineByLine(QString::fromUtf8(text), partner)));
 }
 
+TEST(ParseChatText, HeadersOfOneDayReadAsEachAlone)
+{
+    // Headers that begin with the day of the one before, and some that only seem to.
+    const QByteArray text = "1/2/24, 9:05 - Ann: a\n"
+                            "1/2/24, 9:06 - Ann: b\n"
+                            "1/2/245, 9:06 - Ann: c\n" // the day's text, but a longer year
+                            "1/2/24 9:07 pm - Ann: d\n"
+                            "1/2/2, 9:07 - Ann: e\n"
+                            "1/2/24 - Ann: f\n"         // the day alone
+                            "1/2/24, 9:07:30 - Ann: g\n"
+                            " 1/2/24, 9:09 - Ann: h\n"
+                            "1/2/24, 9:09 - Ann: i\n"
+                            "1/2/24,9:10 - Ann: j\n";
+    const QString partner = QStringLiteral("Ann");
+    const TParsedChat chat = ReadChatText(text, partner, ThisYear);
+    ASSERT_EQ(chat.Messages.size(), 10U);
+    EXPECT_TRUE(chat.Format.Original);
+    EXPECT_TRUE(SameMessages(chat.Messages, ParseLineByLine(QString::fromUtf8(text), partner)));
+    const double expected[] = {At(2024, 2, 1, 9, 5), At(2024, 2, 1, 9, 6), At(245, 2, 1, 9, 6), At(2024, 2, 1, 21, 7),
+                               At(2002, 2, 1, 9, 7), At(2024, 2, 1),        At(2024, 2, 1, 9, 7, 30),
+                               At(2024, 2, 1, 9, 9), At(2024, 2, 1, 9, 9), At(2024, 2, 1, 9, 10)};
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_DOUBLE_EQ(chat.Messages[i].Date, expected[i]) << i;
+}
+
 TEST(ParseChatText, AgreesWithTheLineByLineReadingOnGeneratedChats)
 {
     Tools::TChatOptions options;
