@@ -189,24 +189,26 @@ private:
     std::vector<std::uint8_t> FAsks; ///< bytes, not bits: runs are written by threads side by side
 };
 
-/// Where the runs of the message pass begin, and where the last ends: half the messages in one
-/// run per worker, then a quarter, then the last quarter the same way, so that a worker that
-/// finishes early takes on the smaller runs left instead of waiting for the others; every run
-/// costs a merge of its word lists, a few of them cost little. One worker reads one run.
+/// Where the runs of the message pass begin, and where the last ends. One worker reads all in
+/// one run. Several take half the messages in one run per worker, then a quarter, then the last
+/// quarter the same way, so that a worker that finishes early takes on the smaller runs left
+/// instead of waiting for the others; every run costs a merge of its word lists, a few cost little.
 std::vector<std::size_t> TaperedRuns(std::size_t count, std::size_t workers)
 {
+    if (workers <= 1)
+        return {0, count};
     constexpr int Levels = 3;
     std::vector<std::size_t> bounds{0};
     std::size_t begin = 0;
-    for (int level = 0; level < Levels && workers > 1; ++level) {
+    for (int level = 0; level < Levels; ++level) {
         const std::size_t end = level + 1 == Levels ? count : begin + (count - begin) / 2;
         for (std::size_t run = 1; run <= workers; ++run)
             bounds.push_back(begin + (end - begin) * run / workers);
         begin = end;
     }
     bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end()); // no empty runs
-    if (bounds.back() != count || bounds.size() == 1)
-        bounds.push_back(count);
+    if (bounds.size() == 1)
+        bounds.push_back(count); // no messages: one empty run
     return bounds;
 }
 

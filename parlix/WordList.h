@@ -80,7 +80,9 @@ private:
     std::vector<std::int64_t> FCounts;
     std::vector<std::uint64_t> FHashes;   ///< per word
     std::vector<TSlot> FSlots;
-    std::size_t FRoom = 0; ///< words the slots take before they grow: half of them
+    /// Words the slots take before they grow, half of them: kept, as the test for room runs
+    /// for every word.
+    std::size_t FRoom = 0;
 };
 
 /// Lower-cases word and adds it to Words.
