@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,10 @@ public:
     int Closes = 0;
 };
 
+/// The application's executable file name. Tests run side by side and the wizard looks for
+/// running processes by this name, so it names this test process too.
+const QString DemoExecutableName = QStringLiteral("ravel-wizard-demo-%1").arg(::getpid());
+
 /// An installed application in the sandbox: its executable, a data folder and the unit.
 class WizardTest : public ::testing::Test {
 protected:
@@ -59,7 +64,7 @@ protected:
         info.AppName = QStringLiteral("Demo");
         info.InstallPath = FSandbox.Path(QStringLiteral("apps/Demo"));
         info.AppDataPath = FSandbox.Home() + QStringLiteral("/.local/share/Maker/Demo");
-        info.ExeLocation = info.InstallPath + QStringLiteral("/ravel-wizard-demo");
+        info.ExeLocation = info.InstallPath + QLatin1Char('/') + DemoExecutableName;
         info.UserInstall = true;
         info.RemoveProgramData = true;
         QDir().mkpath(info.InstallPath);
@@ -223,7 +228,7 @@ TEST_F(WizardTest, ARunningApplicationHoldsTheUninstallBackUntilItEnds)
     FWizard.FormCreate();
     FWizard.NavClicker(NavigationTag);
     EXPECT_EQ(FWizard.CurrentPage(), ProcessesPage);
-    EXPECT_EQ(FWindow.ProcessNames, QStringList{QStringLiteral("ravel-wizard-demo")});
+    EXPECT_EQ(FWindow.ProcessNames, QStringList{DemoExecutableName});
     EXPECT_EQ(FWindow.NavigationCaption, QStringLiteral("Next"));
     EXPECT_FALSE(FWindow.TimerEnabled);
 
@@ -258,13 +263,13 @@ TEST_F(WizardTest, OnlyTheExecutablesFileNameCounts)
     const Case cases[] = {
         {FUnit.AppInfo.ExeLocation, true},
         // The same name in another folder holds the uninstall back too.
-        {FSandbox.Path(QStringLiteral("elsewhere/ravel-wizard-demo")), true},
-        {FSandbox.Path(QStringLiteral("elsewhere/Ravel-Wizard-Demo")), false},
-        {FSandbox.Path(QStringLiteral("missing/ravel-wizard-demo")), false},
+        {FSandbox.Path(QStringLiteral("elsewhere/") + DemoExecutableName), true},
+        {FSandbox.Path(QStringLiteral("elsewhere/") + DemoExecutableName.toUpper()), false},
+        {FSandbox.Path(QStringLiteral("missing/") + DemoExecutableName), false},
         {QString(), false},
     };
-    WriteTestFile(FSandbox.Path(QStringLiteral("elsewhere/ravel-wizard-demo")), "");
-    WriteTestFile(FSandbox.Path(QStringLiteral("elsewhere/Ravel-Wizard-Demo")), "");
+    WriteTestFile(FSandbox.Path(QStringLiteral("elsewhere/") + DemoExecutableName), "");
+    WriteTestFile(FSandbox.Path(QStringLiteral("elsewhere/") + DemoExecutableName.toUpper()), "");
     for (const Case& c : cases) {
         FUnit.AppInfo.ExeLocation = c.ExeLocation;
         EXPECT_EQ(FWizard.IsAppRunning(), c.Running) << c.ExeLocation.toStdString();
