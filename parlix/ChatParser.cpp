@@ -741,7 +741,7 @@ private:
     bool IsHeader(std::string_view line, std::optional<std::size_t>& dash) const
     {
         if (!FFormat.Original)
-            return SplitHeader(line, FFormat).has_value();
+            return IsHeaderUnder(line, FFormat);
         const bool readAhead = static_cast<std::size_t>(FText.data() + FText.size() - line.data()) >= HeaderWindow;
         dash = readAhead ? FindHeaderDashReadingAhead(line) : FindHeaderDash(line);
         return dash.has_value();

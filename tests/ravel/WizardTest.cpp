@@ -260,16 +260,18 @@ TEST_F(WizardTest, OnlyTheExecutablesFileNameCounts)
         QString ExeLocation;
         bool Running;
     };
+    const QString sameName = FSandbox.Path(QStringLiteral("elsewhere/") + DemoExecutableName);
+    const QString otherCase = FSandbox.Path(QStringLiteral("elsewhere/") + DemoExecutableName.toUpper());
     const Case cases[] = {
         {FUnit.AppInfo.ExeLocation, true},
         // The same name in another folder holds the uninstall back too.
-        {FSandbox.Path(QStringLiteral("elsewhere/") + DemoExecutableName), true},
-        {FSandbox.Path(QStringLiteral("elsewhere/") + DemoExecutableName.toUpper()), false},
+        {sameName, true},
+        {otherCase, false},
         {FSandbox.Path(QStringLiteral("missing/") + DemoExecutableName), false},
         {QString(), false},
     };
-    WriteTestFile(FSandbox.Path(QStringLiteral("elsewhere/") + DemoExecutableName), "");
-    WriteTestFile(FSandbox.Path(QStringLiteral("elsewhere/") + DemoExecutableName.toUpper()), "");
+    WriteTestFile(sameName, "");
+    WriteTestFile(otherCase, "");
     for (const Case& c : cases) {
         FUnit.AppInfo.ExeLocation = c.ExeLocation;
         EXPECT_EQ(FWizard.IsAppRunning(), c.Running) << c.ExeLocation.toStdString();
