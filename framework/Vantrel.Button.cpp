@@ -1,5 +1,6 @@
 #include "Vantrel.Button.h"
 
+#include "Accessible.h"
 #include "DateTime.h"
 #include "Keys.h"
 #include "Vantrel.GDI.h"
@@ -155,6 +156,7 @@ void FXCustomButton::SetText(const QString& Value)
         return;
     FText = Value;
     RelayoutIfReady();
+    Platform::NotifyAccessible(*this, QAccessible::NameChanged);
 }
 
 void FXCustomButton::SetWordWrap(bool Value)
@@ -196,6 +198,7 @@ void FXCustomButton::SetChecked(bool Value)
     FChecked = Value;
     UpdateColors();
     RedrawIfReady();
+    Platform::NotifyAccessibleChecked(*this);
 }
 
 void FXCustomButton::SetShowText(bool Value)
@@ -307,6 +310,7 @@ void FXCustomButton::SetStateEnabled(bool Value)
     FAutoStopState->SetEnabled(false);
     FAutoStopState->SetEnabled(timed);
     RelayoutIfReady();
+    Platform::NotifyAccessible(*this, QAccessible::NameChanged);
 }
 
 void FXCustomButton::SetStateDuration(int Value)
@@ -711,6 +715,7 @@ void FXCustomButton::Click()
             FChecked = !FChecked;
         UpdateColors();
         RedrawIfReady();
+        Platform::NotifyAccessibleChecked(*this);
         if (OnCheck)
             OnCheck(this);
         break;
@@ -744,6 +749,55 @@ void FXCustomButton::OpenHyperLink()
 {
     if (!FHyperLinkURL.isEmpty())
         Platform::OpenWebAddress(FHyperLinkURL);
+}
+
+class FXButtonAccessible : public Platform::TAccessibleControl {
+public:
+    explicit FXButtonAccessible(FXCustomButton& Button) : TAccessibleControl(Button, QAccessible::Button), FButton(Button) {}
+
+    QAccessible::Role role() const override
+    {
+        switch (FButton.ButtonKind()) {
+        case FXButtonKind::Dropdown: return QAccessible::ButtonMenu;
+        case FXButtonKind::Link: return QAccessible::Link;
+        default: return QAccessible::Button;
+        }
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = TAccessibleControl::state();
+        state.checkable = IsToggle();
+        state.checked = IsToggle() && FButton.Checked();
+        state.pressed = FButton.InteractionState() == FXControlState::Press;
+        state.hasPopup = FButton.ButtonKind() == FXButtonKind::Dropdown;
+        state.defaultButton = FButton.Default();
+        return state;
+    }
+    QStringList actionNames() const override
+    {
+        return {IsToggle() ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction()};
+    }
+    void doAction(const QString& Action) override
+    {
+        if (Control() && Control()->Enabled() && actionNames().contains(Action))
+            Control()->Click();
+    }
+
+protected:
+    QString ShownText() const override { return FButton.ShowText() ? FButton.DisplayedText() : QString(); }
+
+private:
+    bool IsToggle() const
+    {
+        return FButton.ButtonKind() == FXButtonKind::Toggle || FButton.ButtonKind() == FXButtonKind::FlatToggle;
+    }
+
+    FXCustomButton& FButton;
+};
+
+QAccessibleInterface* FXCustomButton::CreateAccessible()
+{
+    return new FXButtonAccessible(*this);
 }
 
 } // namespace Vantrel

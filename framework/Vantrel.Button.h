@@ -34,6 +34,9 @@ public:
 
     QString ClassName() const override { return QStringLiteral("FXCustomButton"); }
     const Platform::TPropertyList& PublishedProperties() const override;
+    /// A push button (a toggle with its checked state, a menu button, a link) named by its caption,
+    /// pressed as a click presses it.
+    QAccessibleInterface* CreateAccessible() override;
     /// The resolved background colour.
     TColor Background() const override;
 
@@ -147,6 +150,8 @@ private:
     FXButtonKind EffectiveKind() const;
     void LoadThemeButtonColors();
     void ApplyDisabledLook();
+    friend class FXButtonAccessible;
+
     /// The caption and icon shown: the state ones while the state look is on.
     const QString& DisplayedText() const { return FStateEnabled ? FStateText : FText; }
     const FXIconSelect& DisplayedImage() const { return FStateEnabled ? *FStateImage : *FImage; }

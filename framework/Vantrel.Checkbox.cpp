@@ -1,5 +1,6 @@
 #include "Vantrel.Checkbox.h"
 
+#include "Accessible.h"
 #include "Vantrel.GDI.h"
 #include "Vantrel.Graphics.h"
 #include "Vantrel.ThemeManager.h"
@@ -110,6 +111,7 @@ void FXCheckBox::SetState(FXCheckBoxState Value)
     if (OnChangeValue)
         OnChangeValue(this);
     RedrawIfReady();
+    Platform::NotifyAccessibleChecked(*this);
 }
 
 void FXCheckBox::SetChecked(bool Value)
@@ -162,6 +164,7 @@ void FXCheckBox::SetText(const QString& Value)
         return;
     FText = Value;
     RelayoutIfReady();
+    Platform::NotifyAccessible(*this, QAccessible::NameChanged);
 }
 
 void FXCheckBox::SetTextSpacing(int Value)
@@ -372,6 +375,41 @@ void FXCheckBox::MouseMove(Platform::TShiftState Shift, int X, int Y)
     FXWindowsControl::MouseMove(Shift, X, Y);
     if (FAutomaticMouseCursor)
         SetCursor(FIconRect.Contains(TPoint(X, Y)) ? Platform::crHandPoint : Platform::crDefault);
+}
+
+namespace {
+
+class FXCheckBoxAccessible : public Platform::TAccessibleControl {
+public:
+    explicit FXCheckBoxAccessible(FXCheckBox& CheckBox) : TAccessibleControl(CheckBox, QAccessible::CheckBox), FCheckBox(CheckBox) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = TAccessibleControl::state();
+        state.checkable = true;
+        state.checked = FCheckBox.State() == FXCheckBoxState::Checked;
+        state.checkStateMixed = FCheckBox.State() == FXCheckBoxState::Grayed;
+        return state;
+    }
+    QStringList actionNames() const override { return {QAccessibleActionInterface::toggleAction()}; }
+    void doAction(const QString& Action) override
+    {
+        if (Control() && FCheckBox.Enabled() && Action == QAccessibleActionInterface::toggleAction())
+            FCheckBox.Toggle();
+    }
+
+protected:
+    QString ShownText() const override { return FCheckBox.Text(); }
+
+private:
+    FXCheckBox& FCheckBox;
+};
+
+} // namespace
+
+QAccessibleInterface* FXCheckBox::CreateAccessible()
+{
+    return new FXCheckBoxAccessible(*this);
 }
 
 } // namespace Vantrel

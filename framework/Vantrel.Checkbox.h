@@ -21,6 +21,8 @@ public:
 
     QString ClassName() const override { return QStringLiteral("FXCheckBox"); }
     const Platform::TPropertyList& PublishedProperties() const override;
+    /// A check box named by its caption, checked or mixed (Grayed), toggled as a click toggles it.
+    QAccessibleInterface* CreateAccessible() override;
     TColor Background() const override { return FDrawColors->BackGround(); }
 
     FXCheckBoxState State() const { return FState; }

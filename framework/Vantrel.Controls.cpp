@@ -1,5 +1,6 @@
 #include "Vantrel.Controls.h"
 
+#include "Accessible.h"
 #include "Vantrel.GDI.h"
 #include "Vantrel.ThemeManager.h"
 #include "Vantrel.Utilities.h"
@@ -642,6 +643,11 @@ void SortControlsByIndex(std::vector<FXWindowsControl*>& Controls)
     std::stable_sort(Controls.begin(), Controls.end(), [](const FXWindowsControl* a, const FXWindowsControl* b) {
         return a->ComponentIndex() < b->ComponentIndex();
     });
+}
+
+QAccessibleInterface* FXWindowsControl::CreateAccessible()
+{
+    return new Platform::TAccessibleControl(*this, IsContainer() ? QAccessible::Pane : QAccessible::Graphic);
 }
 
 } // namespace Vantrel

@@ -53,6 +53,9 @@ public:
 
     QString ClassName() const override { return QStringLiteral("FXWindowsControl"); }
     const Platform::TPropertyList& PublishedProperties() const override;
+    /// A pane for containers, a picture (named by AccessibleName) for the others; controls with
+    /// more to tell answer with their own kind.
+    QAccessibleInterface* CreateAccessible() override;
 
     // IFXControl, IFXComponent
     bool IsContainer() const override { return false; }

@@ -1,5 +1,6 @@
 #include "Vantrel.Dialogs.h"
 
+#include "Accessible.h"
 #include "Vantrel.Button.h"
 #include "Vantrel.Graphics.h"
 #include "Vantrel.Panels.h"
@@ -509,6 +510,45 @@ void FXIconDialog::BuildForm()
     icon->SetSelectedIcon(IconOfKind(FKind));
     icon->SetParent(FForm.get());
     icon->SetBounds(FActualContents.Left - FIconSize - IconGap, FActualContents.Top, FIconSize, FIconSize);
+}
+
+namespace {
+
+class FXDialogAccessible : public Platform::TAccessibleControl {
+public:
+    explicit FXDialogAccessible(FXDialogComponentForm& Form)
+        : TAccessibleControl(Form, QAccessible::Dialog), FHeadered(dynamic_cast<const FXHeaderedDialog*>(&Form.Dialog()))
+    {
+    }
+
+    QString text(QAccessible::Text Type) const override
+    {
+        if (Type == QAccessible::Description && FHeadered && Control())
+            return Platform::SpokenText(FHeadered->Text());
+        return TAccessibleControl::text(Type);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = TAccessibleControl::state();
+        state.modal = true;
+        return state;
+    }
+
+protected:
+    QString ShownText() const override
+    {
+        return FHeadered && !FHeadered->Title().isEmpty() ? FHeadered->Title() : TAccessibleControl::ShownText();
+    }
+
+private:
+    const FXHeaderedDialog* FHeadered;
+};
+
+} // namespace
+
+QAccessibleInterface* FXDialogComponentForm::CreateAccessible()
+{
+    return new FXDialogAccessible(*this);
 }
 
 } // namespace Vantrel

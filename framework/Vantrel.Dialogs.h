@@ -67,6 +67,8 @@ public:
 
     QString ClassName() const override { return QStringLiteral("FXDialogComponentForm"); }
     FXBaseDialog& Dialog() const { return FDialog; }
+    /// A dialog named by its title (the window caption where it shows none), described by its text.
+    QAccessibleInterface* CreateAccessible() override;
     /// The control that has the keyboard when the window shows.
     void SetFirstFocus(Platform::TWinControl* Value) { FFirstFocus = Value; }
 

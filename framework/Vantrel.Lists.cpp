@@ -1,5 +1,6 @@
 #include "Vantrel.Lists.h"
 
+#include "Accessible.h"
 #include "Qor.Registry.h"
 #include "Vantrel.Graphics.h"
 #include "Vantrel.ThemeManager.h"
@@ -252,6 +253,7 @@ void FXDrawList::SetItemIndex(int Value)
         ScrollToItem(Value);
     }
     RedrawIfReady();
+    Platform::NotifyAccessible(*this, QAccessible::SelectionWithin);
 }
 
 void FXDrawList::SetItemIndexHover(int Value)
@@ -352,8 +354,20 @@ void FXDrawList::SelectAll()
 
 void FXDrawList::NotifySelect()
 {
+    Platform::NotifyAccessible(*this, QAccessible::SelectionWithin);
     if (OnItemSelect)
         OnItemSelect(this);
+}
+
+void FXDrawList::PressItem(int Index)
+{
+    if (!ValidIndex(Index))
+        return;
+    const int previous = FItemIndex;
+    SetItemIndex(Index);
+    if (FItemIndex != previous)
+        NotifySelect();
+    Click();
 }
 
 // ---- geometry
@@ -910,6 +924,49 @@ void FXLinearStringsList::DrawItem(int Index, TRect Rect, TCanvas& Canvas)
     Canvas.Brush().SetStyle(Platform::TBrushStyle::bsClear);
     DrawTextFlags(Canvas, FItemMargins->RectangleInflate(Rect), FStrings[Index], 0,
                   {FXTextFlag::VerticalCenter, FXTextFlag::Left});
+}
+
+class FXDrawListAccessible : public Platform::TAccessibleControl {
+public:
+    explicit FXDrawListAccessible(FXDrawList& List) : TAccessibleControl(List, QAccessible::List), FList(List) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = TAccessibleControl::state();
+        state.multiSelectable = FList.MultiSelect();
+        return state;
+    }
+
+protected:
+    int PartCount() const override { return FList.ItemCount(); }
+    QAccessible::Role PartRole(int) const override { return QAccessible::ListItem; }
+    QString PartName(int Index) const override { return Platform::SpokenText(FList.ItemText(Index)); }
+    QRect PartRect(int Index) const override { return FList.ItemDisplayRect(Index).ToQRect(); }
+    QAccessible::State PartState(int Index) const override
+    {
+        QAccessible::State state = TAccessibleControl::PartState(Index);
+        state.selectable = true;
+        state.selected = FList.ItemSelected(Index);
+        state.focusable = true;
+        state.focused = FList.Focused() && FList.ItemIndex() == Index;
+        state.invisible = state.invisible || !FList.ItemVisible(Index);
+        state.offscreen = !FList.ItemInBounds(Index);
+        return state;
+    }
+    QStringList PartActions(int) const override { return {QAccessibleActionInterface::pressAction()}; }
+    void PerformPart(int Index, const QString&) override
+    {
+        if (FList.Enabled())
+            FList.PressItem(Index);
+    }
+
+private:
+    FXDrawList& FList;
+};
+
+QAccessibleInterface* FXDrawList::CreateAccessible()
+{
+    return new FXDrawListAccessible(*this);
 }
 
 } // namespace Vantrel

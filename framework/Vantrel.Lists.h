@@ -54,6 +54,11 @@ public:
 
     QString ClassName() const override { return QStringLiteral("FXDrawList"); }
     const Platform::TPropertyList& PublishedProperties() const override;
+    /// A list whose items are its children: named by ItemText, selected, current and shown as the
+    /// list draws them; pressing one chooses it as a click does.
+    QAccessibleInterface* CreateAccessible() override;
+    /// What an item shows as text, for assistive technology; lists that draw text answer it.
+    virtual QString ItemText(int) const { return {}; }
     Platform::TColor Background() const override;
 
     FXColorSets& CustomColors() { return *FCustomColors; }
@@ -172,6 +177,10 @@ protected:
     std::vector<TRect> FItemRects;
 
 private:
+    friend class FXDrawListAccessible;
+
+    /// What a plain click on the item does: it becomes the only selected and current one.
+    void PressItem(int Index);
     void PlaceScrollbars();
     void UpdateScrollRanges();
     void ScrollToItem(int Index);
@@ -271,6 +280,7 @@ public:
     QString ClassName() const override { return QStringLiteral("FXLinearStringsList"); }
     const Platform::TPropertyList& PublishedProperties() const override;
 
+    QString ItemText(int Index) const override { return FStrings.value(Index); }
     const QStringList& Items() const { return FStrings; }
     /// One item per string.
     void SetItems(const QStringList& Value);

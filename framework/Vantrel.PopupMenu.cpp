@@ -1,5 +1,6 @@
 #include "Vantrel.PopupMenu.h"
 
+#include "Accessible.h"
 #include "Exception.h"
 #include "Bitmap.h"
 #include "Form.h"
@@ -68,6 +69,7 @@ public:
     using TForm::TForm;
 
     bool IsDialogKey(std::uint16_t, Platform::TShiftState) const override { return false; }
+    QAccessibleInterface* CreateAccessible() override;
 };
 
 const Platform::TTextFormat CentredLine{TTextFormats::tfCenter, TTextFormats::tfVerticalCenter, TTextFormats::tfSingleLine};
@@ -607,6 +609,8 @@ void FXPopupComponent::SurfaceMouseMove(int X, int Y)
     const int hover = found == items.end() ? -1 : static_cast<int>(found - items.begin());
     const bool changed = hover != FHoverOver;
     FHoverOver = hover;
+    if (changed)
+        NotifyHover();
     if (changed && hover != -1) {
         FForm->Handle()->activateWindow();
         // Deeper levels go with the submenu they belong to.
@@ -689,9 +693,19 @@ void FXPopupComponent::StepHover(int Delta)
     int index = FHoverOver + Delta;
     while (ValidItem(index) && ValidItem(index)->IsSeparator())
         index += Delta;
-    if (ValidIndex(index))
+    if (ValidIndex(index) && index != FHoverOver) {
         FHoverOver = index;
+        NotifyHover();
+    }
     RequestRepaint();
+}
+
+void FXPopupComponent::NotifyHover() const
+{
+    if (!FForm || FHoverOver < 0)
+        return;
+    if (auto* menu = dynamic_cast<Platform::TAccessibleControl*>(Platform::AccessibleOf(*FForm)))
+        menu->NotifyPart(FHoverOver, QAccessible::Focus);
 }
 
 void FXPopupComponent::FormActivate()
@@ -846,5 +860,66 @@ void FXPopupMenu::PopupAtCursor()
 {
     PopupAtPoint(QCursor::pos());
 }
+
+/// A menu level's window: a popup menu whose items are its parts, pressed as a click runs them.
+class FXPopupAccessible : public Platform::TAccessibleControl {
+public:
+    FXPopupAccessible(TForm& Window, FXPopupComponent& Level)
+        : TAccessibleControl(Window, QAccessible::PopupMenu), FLevel(Level)
+    {
+    }
+
+protected:
+    QString ShownText() const override { return FLevel.Text(); }
+    int PartCount() const override { return FLevel.GetMenuItemCount(); }
+    QAccessible::Role PartRole(int Index) const override
+    {
+        return FLevel.GetMenuItem(Index)->IsSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+    QString PartName(int Index) const override
+    {
+        const FXPopupItem& item = *FLevel.GetMenuItem(Index);
+        return item.IsSeparator() ? QString() : item.Text();
+    }
+    QRect PartRect(int Index) const override { return FLevel.GetMenuItem(Index)->Bounds().ToQRect(); }
+    QAccessible::State PartState(int Index) const override
+    {
+        QAccessible::State state = TAccessibleControl::PartState(Index);
+        const FXPopupItem& item = *FLevel.GetMenuItem(Index);
+        state.invisible = state.invisible || !item.Visible();
+        state.disabled = state.disabled || !item.Enabled();
+        state.checkable = item.AutoCheck() || item.RadioItem();
+        state.checked = item.Checked();
+        state.hasPopup = item.GetMenuItemCount() > 0;
+        state.focusable = !item.IsSeparator();
+        state.focused = FLevel.HoverOver() == Index;
+        return state;
+    }
+    QStringList PartActions(int Index) const override
+    {
+        return FLevel.GetMenuItem(Index)->IsSeparator() ? QStringList() : QStringList{QAccessibleActionInterface::pressAction()};
+    }
+    void PerformPart(int Index, const QString&) override
+    {
+        if (FLevel.GetMenuItem(Index)->GetMenuItemCount() > 0)
+            FLevel.OpenItemSubmenu(Index);
+        else
+            FLevel.ExecuteItem(Index);
+    }
+
+private:
+    FXPopupComponent& FLevel;
+};
+
+namespace {
+
+QAccessibleInterface* TPopupWindow::CreateAccessible()
+{
+    if (auto* level = dynamic_cast<FXPopupComponent*>(Owner()))
+        return new FXPopupAccessible(*this, *level);
+    return TForm::CreateAccessible();
+}
+
+} // namespace
 
 } // namespace Vantrel

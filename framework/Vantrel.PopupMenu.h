@@ -196,6 +196,7 @@ protected:
 
 private:
     friend class FXPopupMenu;
+    friend class FXPopupAccessible;
 
     void CreateWindow();
     /// The item at index when it is one of this level's items, else none.
@@ -210,6 +211,8 @@ private:
     void OpenItemSubmenu(int Index);
     void ExecuteItem(int Index);
     void StepHover(int Delta);
+    /// Tells assistive technology which item is highlighted now.
+    void NotifyHover() const;
 
     // Window and surface events
     void FormShow();

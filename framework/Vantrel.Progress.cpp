@@ -1,5 +1,6 @@
 #include "Vantrel.Progress.h"
 
+#include "Accessible.h"
 #include "DateTime.h"
 #include "Thread.h"
 #include "Vantrel.GDI.h"
@@ -97,6 +98,7 @@ void FXProgress::SetValue(FXPercent AValue)
     if (FAnimations && !IsReading())
         StartSlide(old);
     RelayoutIfReady();
+    Platform::NotifyAccessibleValue(*this, FValue);
 }
 
 void FXProgress::SetOrientation(FXOrientation AValue)
@@ -352,6 +354,49 @@ void FXProgress::PaintBuffer()
                                                                           : FDrawColors->Accent();
     FillPill(Buffer(), FFilledRect, bar);
     FXWindowsControl::PaintBuffer();
+}
+
+namespace {
+
+class FXProgressAccessible : public Platform::TAccessibleControl, public QAccessibleValueInterface {
+public:
+    explicit FXProgressAccessible(FXProgress& Progress) : TAccessibleControl(Progress, QAccessible::ProgressBar), FProgress(Progress) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = TAccessibleControl::state();
+        state.busy = FProgress.ProgressKind() == FXProgressKind::Intermediate;
+        return state;
+    }
+    QString text(QAccessible::Text Type) const override
+    {
+        if (Type == QAccessible::Value && Control())
+            return QStringLiteral("%1%").arg(std::lround(FProgress.Value()));
+        return TAccessibleControl::text(Type);
+    }
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        if (Type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return TAccessibleControl::interface_cast(Type);
+    }
+
+    QVariant currentValue() const override { return static_cast<double>(FProgress.Value()); }
+    /// The bar shows the work's progress; nobody sets it from outside.
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return 100.0; }
+    QVariant minimumValue() const override { return 0.0; }
+    QVariant minimumStepSize() const override { return 0.0; }
+
+private:
+    FXProgress& FProgress;
+};
+
+} // namespace
+
+QAccessibleInterface* FXProgress::CreateAccessible()
+{
+    return new FXProgressAccessible(*this);
 }
 
 } // namespace Vantrel

@@ -29,6 +29,8 @@ public:
 
     QString ClassName() const override { return QStringLiteral("FXProgress"); }
     const Platform::TPropertyList& PublishedProperties() const override;
+    /// A progress bar whose value is Value (0..100), busy while it runs the intermediate kind.
+    QAccessibleInterface* CreateAccessible() override;
     Platform::TColor Background() const override { return FDrawColors->BackGround(); }
 
     FXCompleteColorSets& CustomColors() { return *FCustomColors; }

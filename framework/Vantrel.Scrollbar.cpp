@@ -1,5 +1,6 @@
 #include "Vantrel.Scrollbar.h"
 
+#include "Accessible.h"
 #include "Vantrel.GDI.h"
 #include "Vantrel.ThemeManager.h"
 #include "Vantrel.Utilities.h"
@@ -123,6 +124,7 @@ void FXScrollbar::SetPosition(std::int64_t AValue)
     if (!IsReading() && OnChangeValue)
         OnChangeValue(this);
     RelayoutIfReady();
+    Platform::NotifyAccessibleValue(*this, static_cast<double>(FPosition));
 }
 
 void FXScrollbar::SetPositionByUser(std::int64_t AValue)
@@ -428,6 +430,49 @@ void FXScrollbar::KeyPress(QChar& Key)
         SetPositionByUser(FPosition - FSmallChange);
     else if (Key == QLatin1Char('+'))
         SetPositionByUser(FPosition + FSmallChange);
+}
+
+class FXScrollbarAccessible : public Platform::TAccessibleControl, public QAccessibleValueInterface {
+public:
+    explicit FXScrollbarAccessible(FXScrollbar& Bar) : TAccessibleControl(Bar, QAccessible::ScrollBar), FBar(Bar) {}
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        if (Type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return TAccessibleControl::interface_cast(Type);
+    }
+    QStringList actionNames() const override
+    {
+        return {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()};
+    }
+    void doAction(const QString& Action) override
+    {
+        if (!Control() || !FBar.Enabled())
+            return;
+        if (Action == QAccessibleActionInterface::increaseAction())
+            FBar.SetPositionByUser(FBar.Position() + FBar.SmallChange());
+        else if (Action == QAccessibleActionInterface::decreaseAction())
+            FBar.SetPositionByUser(FBar.Position() - FBar.SmallChange());
+    }
+
+    QVariant currentValue() const override { return static_cast<double>(FBar.Position()); }
+    void setCurrentValue(const QVariant& Value) override
+    {
+        if (Control() && FBar.Enabled())
+            FBar.SetPositionByUser(std::llround(Value.toDouble()));
+    }
+    QVariant maximumValue() const override { return static_cast<double>(FBar.Max()); }
+    QVariant minimumValue() const override { return static_cast<double>(FBar.Min()); }
+    QVariant minimumStepSize() const override { return FBar.SmallChange(); }
+
+private:
+    FXScrollbar& FBar;
+};
+
+QAccessibleInterface* FXScrollbar::CreateAccessible()
+{
+    return new FXScrollbarAccessible(*this);
 }
 
 } // namespace Vantrel

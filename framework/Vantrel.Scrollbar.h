@@ -24,6 +24,9 @@ public:
 
     QString ClassName() const override { return QStringLiteral("FXScrollbar"); }
     const Platform::TPropertyList& PublishedProperties() const override;
+    /// A scroll bar whose value is Position in Min..Max; Increase and Decrease step by SmallChange
+    /// as the arrow buttons do.
+    QAccessibleInterface* CreateAccessible() override;
     Platform::TColor Background() const override { return FDrawColors->BackGround(); }
 
     FXCompleteColorSets& CustomColors() { return *FCustomColors; }
@@ -95,6 +98,7 @@ protected:
 private:
     /// The animated value behind the track's fade: the track animation writes its Value.
     class TTrackLevel;
+    friend class FXScrollbarAccessible;
 
     void SetPositionByUser(std::int64_t AValue);
     void SetTrackLevel(int AValue);

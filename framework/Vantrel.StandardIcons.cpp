@@ -1,5 +1,6 @@
 #include "Vantrel.StandardIcons.h"
 
+#include "Accessible.h"
 #include "Vantrel.GDI.h"
 #include "Vantrel.ThemeManager.h"
 
@@ -59,6 +60,7 @@ void FXStandardIcon::SetSelectedIcon(FXStandardIconType Value)
         return;
     FIcon = Value;
     RelayoutIfReady();
+    Platform::NotifyAccessible(*this, QAccessible::NameChanged);
 }
 
 void FXStandardIcon::SetPenWidth(int Value)
@@ -203,6 +205,43 @@ void FXStandardIcon::PaintMark(TCanvas& Canvas)
     case FXStandardIconType::None:
         break;
     }
+}
+
+namespace {
+
+QString SymbolName(FXStandardIconType Icon)
+{
+    switch (Icon) {
+    case FXStandardIconType::Checkmark: return QStringLiteral("Success");
+    case FXStandardIconType::Error: return QStringLiteral("Error");
+    case FXStandardIconType::Question: return QStringLiteral("Question");
+    case FXStandardIconType::Information: return QStringLiteral("Information");
+    case FXStandardIconType::Warning: return QStringLiteral("Warning");
+    case FXStandardIconType::Star: return QStringLiteral("Star");
+    case FXStandardIconType::None: break;
+    }
+    return {};
+}
+
+class FXStandardIconAccessible : public Platform::TAccessibleControl {
+public:
+    explicit FXStandardIconAccessible(FXStandardIcon& Icon) : TAccessibleControl(Icon, QAccessible::Graphic), FIcon(Icon) {}
+
+protected:
+    QString Name() const override
+    {
+        return FIcon.AccessibleName().isEmpty() ? SymbolName(FIcon.SelectedIcon()) : FIcon.AccessibleName();
+    }
+
+private:
+    const FXStandardIcon& FIcon;
+};
+
+} // namespace
+
+QAccessibleInterface* FXStandardIcon::CreateAccessible()
+{
+    return new FXStandardIconAccessible(*this);
 }
 
 } // namespace Vantrel

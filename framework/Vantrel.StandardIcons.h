@@ -17,6 +17,8 @@ public:
 
     QString ClassName() const override { return QStringLiteral("FXStandardIcon"); }
     const Platform::TPropertyList& PublishedProperties() const override;
+    /// A picture named by its symbol ("Error", "Warning", ...) unless an AccessibleName says more.
+    QAccessibleInterface* CreateAccessible() override;
     TColor Background() const override { return FDrawColors->BackGround(); }
 
     FXStandardIconType SelectedIcon() const { return FIcon; }

@@ -1,5 +1,6 @@
 #include "Vantrel.TextBox.h"
 
+#include "Accessible.h"
 #include "Vantrel.Graphics.h"
 #include "Vantrel.ThemeManager.h"
 
@@ -53,6 +54,7 @@ void FXCustomTextBox::SetText(const QString& Value)
     if (FAutoSize && IsReady())
         UpdateAutoSize();
     RelayoutIfReady();
+    Platform::NotifyAccessible(*this, QAccessible::NameChanged);
 }
 
 void FXCustomTextBox::SetUseAccentAsForeground(bool Value)
@@ -253,6 +255,22 @@ const TPropertyList& FXTextBox::PublishedProperties() const
         PublishProperty<C, int>(QStringLiteral("InnerMargin"), TPropertyKind::Integer, &C::InnerMargin, &C::SetInnerMargin),
     });
     return list;
+}
+
+class FXTextBoxAccessible : public Platform::TAccessibleText {
+public:
+    explicit FXTextBoxAccessible(FXCustomTextBox& TextBox) : TAccessibleText(TextBox), FTextBox(TextBox) {}
+
+protected:
+    QString ShownText() const override { return FTextBox.Text(); }
+
+private:
+    const FXCustomTextBox& FTextBox;
+};
+
+QAccessibleInterface* FXCustomTextBox::CreateAccessible()
+{
+    return new FXTextBoxAccessible(*this);
 }
 
 } // namespace Vantrel

@@ -16,6 +16,8 @@ public:
 
     QString ClassName() const override { return QStringLiteral("FXCustomTextBox"); }
     const Platform::TPropertyList& PublishedProperties() const override;
+    /// Static text named by its text.
+    QAccessibleInterface* CreateAccessible() override;
 
     Platform::TColor Background() const override;
 
@@ -25,6 +27,9 @@ public:
 
     /// Fits the bounds to the text, keeping the side the alignment fixes.
     void UpdateAutoSize();
+
+private:
+    friend class FXTextBoxAccessible;
 
 protected:
     const QString& Text() const { return FText; }

@@ -1,5 +1,6 @@
 #include "Qor.Visual.Chart.h"
 
+#include "Accessible.h"
 #include "Bitmap.h"
 #include "Exception.h"
 #include "Form.h"
@@ -417,6 +418,11 @@ void CChart::Paint()
     target.SetClipRegion(QRegion(QRect(ClipInset, ClipInset, width - 2 * ClipInset, height - 2 * ClipInset), QRegion::Ellipse));
     target.Draw(0, 0, picture);
     target.ResetClip();
+}
+
+QAccessibleInterface* CChart::CreateAccessible()
+{
+    return new Platform::TAccessibleControl(*this, QAccessible::Chart);
 }
 
 } // namespace Qor

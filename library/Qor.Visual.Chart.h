@@ -80,6 +80,8 @@ public:
 
     QString ClassName() const override { return QStringLiteral("CChart"); }
     const Platform::TPropertyList& PublishedProperties() const override;
+    /// A chart named by its AccessibleName and described by its Hint.
+    QAccessibleInterface* CreateAccessible() override;
 
     CChartChange OnChange;
 

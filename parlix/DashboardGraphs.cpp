@@ -100,6 +100,14 @@ void PaintMonthLabels(Platform::TCanvas& canvas, int width, int plotHeight, cons
     }
 }
 
+std::int64_t MaxPoints(const std::vector<TGrowthInterval>& buckets)
+{
+    std::int64_t maxPoints = 0;
+    for (const TGrowthInterval& bucket : buckets)
+        maxPoints = std::max(maxPoints, bucket.TotalPoints());
+    return maxPoints;
+}
+
 } // namespace
 
 TColor BlendColors(TColor a, TColor b, int k)
@@ -142,9 +150,7 @@ QString MonthLabel(Platform::TDateTime date, const QLocale& locale)
 
 void PaintGrowthGraph(Platform::TCanvas& canvas, int width, int height, const TChatState& state, TColor windowColor)
 {
-    std::int64_t maxPoints = 0;
-    for (const TGrowthInterval& bucket : state.GrowthIntervals)
-        maxPoints = std::max(maxPoints, bucket.TotalPoints());
+    const std::int64_t maxPoints = MaxPoints(state.GrowthIntervals);
     const std::int64_t scale = GrowthScale(maxPoints);
     const int plotHeight = height - LabelStripHeight;
 
@@ -164,6 +170,37 @@ void PaintGrowthGraph(Platform::TCanvas& canvas, int width, int height, const TC
     PaintBars(canvas, width, plotHeight, scale, state.GrowthIntervals);
     PaintMaximum(canvas, width, plotHeight, maxPoints, scale);
     PaintMonthLabels(canvas, width, plotHeight, state);
+}
+
+QString HeatMapDescription(const THeatMap& heatMap, const QLocale& locale)
+{
+    static const char* const slotNames[HeatMapSlots] = {"early morning", "morning", "afternoon", "evening", "late night"};
+    int busiestDay = 0, busiestSlot = 0, quietestDay = 0, quietestSlot = 0;
+    for (int day = 0; day < HeatMapDays; ++day) {
+        for (int slot = 0; slot < HeatMapSlots; ++slot) {
+            const float value = heatMap[static_cast<std::size_t>(day)][static_cast<std::size_t>(slot)];
+            if (value > heatMap[static_cast<std::size_t>(busiestDay)][static_cast<std::size_t>(busiestSlot)])
+                busiestDay = day, busiestSlot = slot;
+            if (value < heatMap[static_cast<std::size_t>(quietestDay)][static_cast<std::size_t>(quietestSlot)])
+                quietestDay = day, quietestSlot = slot;
+        }
+    }
+    if (heatMap[static_cast<std::size_t>(busiestDay)][static_cast<std::size_t>(busiestSlot)] <= 0)
+        return QStringLiteral("No messages to show");
+    // QLocale numbers the weekdays from Monday = 1, as the map's rows run.
+    return QStringLiteral("Most messages on %1 %2, fewest on %3 %4")
+        .arg(locale.dayName(busiestDay + 1), QString::fromLatin1(slotNames[busiestSlot]),
+             locale.dayName(quietestDay + 1), QString::fromLatin1(slotNames[quietestSlot]));
+}
+
+QString GrowthGraphDescription(const TChatState& state, const QLocale& locale)
+{
+    if (state.GrowthIntervals.empty())
+        return NoDataText;
+    return QStringLiteral("Points from %1 to %2, maximum of %3 pts")
+        .arg(MonthLabel(state.GrowthIntervals.front().StartDate, locale),
+             MonthLabel(state.GrowthIntervals.back().EndDate, locale))
+        .arg(MaxPoints(state.GrowthIntervals));
 }
 
 } // namespace Parlix

@@ -39,4 +39,10 @@ QString MonthLabel(Platform::TDateTime date, const QLocale& locale = QLocale::sy
 void PaintGrowthGraph(Platform::TCanvas& canvas, int width, int height, const TChatState& state,
                       Platform::TColor windowColor);
 
+/// What the heat map shows, in a sentence for assistive technology: its busiest and quietest
+/// weekday and time of day.
+QString HeatMapDescription(const THeatMap& heatMap, const QLocale& locale = QLocale::system());
+/// What the growth graph shows, in a sentence for assistive technology: its period and maximum.
+QString GrowthGraphDescription(const TChatState& state, const QLocale& locale = QLocale::system());
+
 } // namespace Parlix

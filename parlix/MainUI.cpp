@@ -245,6 +245,9 @@ void TForm1::AddValueTable(std::array<TValueRow, N>& rows, int left, int top, co
         row.Caption->SetLayout(Platform::TTextLayout::tlCenter);
         row.Me = valueBox(meLeft, boxTop);
         row.Them = valueBox(themLeft, boxTop);
+        // Read as "Messages, You: 210".
+        row.Me->SetAccessibleName(row.Caption->Caption() + QStringLiteral(", You"));
+        row.Them->SetAccessibleName(row.Caption->Caption() + QStringLiteral(", Them"));
     }
 }
 
@@ -302,6 +305,7 @@ void TForm1::AddGrowthSection()
     PaintBox2->SetBounds(21, 160, 1190, 76);
     PaintBox2->SetAnchors({Platform::TAnchorKind::akLeft, Platform::TAnchorKind::akTop, Platform::TAnchorKind::akRight});
     PaintBox2->OnPaint = [this](Platform::TComponent* Sender) { PaintBox2Paint(Sender); };
+    PaintBox2->SetAccessibleName(QStringLiteral("Growth over time"));
 }
 
 void TForm1::AddBalanceSection()
@@ -312,6 +316,8 @@ void TForm1::AddBalanceSection()
                 QStringLiteral("points awarded to each message sent.")});
     PointsMe = AddLabel(BalanceLeft, PointsTop, QString(), SemiboldFont, SideCaptionFontHeight);
     PointsThem = AddLabel(BalanceRight - SideLabelWidth, PointsTop, QString(), SemiboldFont, SideCaptionFontHeight);
+    PointsMe->SetAccessibleName(QStringLiteral("Points, You"));
+    PointsThem->SetAccessibleName(QStringLiteral("Points, Them"));
     PointsThem->SetAutoSize(false);
     PointsThem->SetAlignment(Platform::TAlignment::taRightJustify);
     PointsThem->SetBounds(BalanceRight - SideLabelWidth, PointsTop, SideLabelWidth, DescriptionLineHeight);
@@ -356,6 +362,7 @@ void TForm1::AddTimesSection()
     PaintBox1->SetParent(this);
     PaintBox1->SetBounds(mapLeft, HeatFrameTop + HeaderHeight, HeatMapBoxWidth, HeatMapBoxHeight);
     PaintBox1->OnPaint = [this](Platform::TComponent* Sender) { PaintBox1Paint(Sender); };
+    PaintBox1->SetAccessibleName(QStringLiteral("Messaging times"));
 }
 
 void TForm1::AddDirectionSection()
@@ -377,6 +384,7 @@ void TForm1::AddDirectionSection()
     Chart->SetColorEmpty(ThemColor);
     Chart->SetColorEmptyEnable(true);
     Chart->SetChartWidth(ChartRingWidth);
+    Chart->SetAccessibleName(QStringLiteral("Chat focus"));
     Chart->SetBounds(ChartLeft, ChartTop, ChartSize, ChartSize);
 
     auto* focusBox = new Platform::TPanel(this);
@@ -399,6 +407,8 @@ void TForm1::AddDirectionSection()
     AddLabel(FocusLeft, FocusCaptionTop, QStringLiteral("You"), SemiboldFont, SideCaptionFontHeight)->Font().SetColor(YouColor);
     FocusMe = AddLabel(FocusLeft, FocusMeTop, QString(), BoldFont, 16);
     FocusThem = AddLabel(FocusRight - SideLabelWidth, FocusThemBottom - DescriptionLineHeight, QString(), BoldFont, 16);
+    FocusMe->SetAccessibleName(QStringLiteral("Chat focus, You"));
+    FocusThem->SetAccessibleName(QStringLiteral("Chat focus, Them"));
     FocusThem->SetAutoSize(false);
     FocusThem->SetAlignment(Platform::TAlignment::taRightJustify);
     FocusThem->SetBounds(FocusRight - SideLabelWidth, FocusThemBottom - DescriptionLineHeight, SideLabelWidth,
@@ -420,6 +430,8 @@ void TForm1::AddTopWordsSection()
     };
     TopWordsMe = box(WordBoxMeLeft, Platform::TAlignment::taLeftJustify);
     TopWordsThem = box(WordBoxThemLeft, Platform::TAlignment::taRightJustify);
+    TopWordsMe->SetAccessibleName(QStringLiteral("Top words, You"));
+    TopWordsThem->SetAccessibleName(QStringLiteral("Top words, Them"));
     Platform::TLabel* you = AddLabel(0, WordBoxTop, QStringLiteral("You"), SemiboldFont, SideCaptionFontHeight);
     you->Font().SetColor(YouColor);
     you->SetLeft(WordBoxMeLeft - you->Width() - 4);
@@ -563,6 +575,8 @@ void TForm1::LoadToUI()
 
     PaintBox1->Invalidate();
     PaintBox2->Invalidate();
+    PaintBox1->SetHint(HeatMapDescription(FState.WeekHeatMap));
+    PaintBox2->SetHint(GrowthGraphDescription(FState));
     if (!FState.ChatLoaded)
         return;
 
@@ -579,6 +593,7 @@ void TForm1::LoadToUI()
     Chart->SetPosition(static_cast<int>(focus));
     FocusMe->SetCaption(FormatPercent(focus));
     FocusThem->SetCaption(FormatPercent(100 - focus));
+    Chart->SetHint(QStringLiteral("You %1, Them %2").arg(FocusMe->Caption(), FocusThem->Caption()));
 
     const TInt64Pair* const messageStats[] = {&FState.StatMessages, &FState.StatWords, &FState.StatUniqueWords,
                                               &FState.StatCharacters};

@@ -290,6 +290,7 @@ void TUninstaller::BuildUninstallPage()
     Uninstall_Progress = new Vantrel::FXProgress(this);
     Uninstall_Progress->SetParent(Page_Uninstall);
     Uninstall_Progress->SetBoundsRect(ProgressBounds);
+    Uninstall_Progress->SetAccessibleName(QStringLiteral("Uninstall progress"));
 }
 
 void TUninstaller::BuildResultPage(TLayout* Page, const QStringList& Glyphs, const QString& Heading, const QString& Text)
@@ -325,6 +326,7 @@ void TUninstaller::FormCreate(Platform::TComponent*)
 {
     SetCaption(QString(Caption()).replace(QStringLiteral("%S"), FUnit.AppInfo.AppName));
     Program_title->SetText(QStringLiteral("Welcome to %S installer").replace(QStringLiteral("%S"), FUnit.AppInfo.AppName));
+    Installer_Logo->SetAccessibleName(FUnit.AppInfo.AppName);
     Option_RemoveProgramData->SetVisible(FWizard.ShowsRemoveDataOption());
     FWizard.FormCreate();
 }

@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include "Accessible.h"
 #include "Exception.h"
 #include "WinControl.h"
 
@@ -180,6 +181,7 @@ TControl::TControl(TComponent* AOwner)
 TControl::~TControl()
 {
     Destroying();
+    ReleaseAccessible(*this);
     if (FParent)
         FParent->RemoveControl(this);
 }
@@ -201,6 +203,7 @@ const TPropertyList& TControl::PublishedProperties() const
         PublishProperty<TControl, bool>(QStringLiteral("Visible"), TPropertyKind::Boolean, &TControl::Visible, &TControl::SetVisible),
         PublishProperty<TControl, bool>(QStringLiteral("Enabled"), TPropertyKind::Boolean, &TControl::Enabled, &TControl::SetEnabled),
         PublishProperty<TControl, QString>(QStringLiteral("Hint"), TPropertyKind::String, &TControl::Hint, &TControl::SetHint),
+        PublishProperty<TControl, QString>(QStringLiteral("AccessibleName"), TPropertyKind::String, &TControl::AccessibleName, &TControl::SetAccessibleName),
         PublishProperty<TControl, bool>(QStringLiteral("ShowHint"), TPropertyKind::Boolean, &TControl::ShowHint, &TControl::SetShowHint),
         PublishProperty<TControl, TCursor>(QStringLiteral("Cursor"), TPropertyKind::Integer, &TControl::Cursor, &TControl::SetCursor),
         PublishProperty<TControl, TColor>(QStringLiteral("Color"), TPropertyKind::Color, &TControl::Color, &TControl::SetColor),
@@ -351,6 +354,7 @@ void TControl::SetVisible(bool value)
     FVisible = value;
     VisibleChanged();
     RequestAlign();
+    NotifyAccessible(*this, value ? QAccessible::ObjectShow : QAccessible::ObjectHide);
 }
 
 bool TControl::Showing() const
@@ -364,6 +368,9 @@ void TControl::SetEnabled(bool value)
         return;
     FEnabled = value;
     EnabledChanged();
+    QAccessible::State changed;
+    changed.disabled = true;
+    NotifyAccessibleState(*this, changed);
 }
 
 void TControl::SetHint(const QString& value)
@@ -372,6 +379,7 @@ void TControl::SetHint(const QString& value)
         return;
     FHint = value;
     PointerPropertiesChanged();
+    NotifyAccessible(*this, QAccessible::DescriptionChanged);
 }
 
 void TControl::SetShowHint(bool value)
@@ -403,6 +411,20 @@ void TControl::SetCaption(const QString& value)
         return;
     FText = value;
     TextChanged();
+    NotifyAccessible(*this, QAccessible::NameChanged);
+}
+
+void TControl::SetAccessibleName(const QString& value)
+{
+    if (value == FAccessibleName)
+        return;
+    FAccessibleName = value;
+    NotifyAccessible(*this, QAccessible::NameChanged);
+}
+
+QAccessibleInterface* TControl::CreateAccessible()
+{
+    return new TAccessibleControl(*this, QAccessible::Graphic);
 }
 
 void TControl::SetColor(TColor value)

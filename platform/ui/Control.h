@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class QAccessibleInterface;
+
 namespace Platform {
 
 class TWinControl;
@@ -181,6 +183,13 @@ public:
     void SetCaption(const QString& value);
     const QString& Text() const { return FText; }
     void SetText(const QString& value) { SetCaption(value); }
+    /// What assistive technology calls the control where it shows no text of its own (an icon, a
+    /// picture), or what the text it shows is (a value box: "Messages, You").
+    const QString& AccessibleName() const { return FAccessibleName; }
+    void SetAccessibleName(const QString& value);
+    /// A new interface through which assistive technology reads the control (see Accessible.h);
+    /// Qt's accessibility owns it. Kinds of control answer with their own.
+    virtual QAccessibleInterface* CreateAccessible();
 
     TColor Color() const { return FColor; }
     void SetColor(TColor value);
@@ -283,6 +292,7 @@ private:
     bool FShowHint = false;
     TCursor FCursor = crDefault;
     QString FText;
+    QString FAccessibleName;
     TColor FColor = clBtnFace;
     bool FParentColor = true;
     std::unique_ptr<TFont> FFont;

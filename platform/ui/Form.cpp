@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "Accessible.h"
 #include "Application.h"
 #include "Exception.h"
 #include "ExceptionHandling.h"
@@ -870,6 +871,35 @@ TForm* GetParentForm(const TControl* control)
     while (control && control->Parent())
         control = control->Parent();
     return const_cast<TForm*>(dynamic_cast<const TForm*>(control));
+}
+
+namespace {
+
+class TAccessibleForm : public TAccessibleControl {
+public:
+    explicit TAccessibleForm(TForm& Form) : TAccessibleControl(Form, QAccessible::Window), FForm(Form) {}
+
+    QAccessible::Role role() const override
+    {
+        return FForm.Modal() || FForm.BorderStyle() == TFormBorderStyle::bsDialog ? QAccessible::Dialog
+                                                                                   : QAccessible::Window;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = TAccessibleControl::state();
+        state.modal = FForm.Modal();
+        return state;
+    }
+
+private:
+    const TForm& FForm;
+};
+
+} // namespace
+
+QAccessibleInterface* TForm::CreateAccessible()
+{
+    return new TAccessibleForm(*this);
 }
 
 } // namespace Platform

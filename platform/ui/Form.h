@@ -89,6 +89,8 @@ public:
 
     QString ClassName() const override { return QStringLiteral("TForm"); }
     const TPropertyList& PublishedProperties() const override;
+    /// A window named by its caption; a dialog while it runs modally or has a dialog border.
+    QAccessibleInterface* CreateAccessible() override;
 
     /// Fires OnCreate once; TApplication::CreateForm calls it, and the first showing does when nobody did.
     void AfterConstruction();

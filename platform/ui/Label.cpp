@@ -1,5 +1,7 @@
 #include "Label.h"
 
+#include "Accessible.h"
+
 namespace Platform {
 
 namespace {
@@ -134,6 +136,11 @@ void TLabel::Loaded()
 {
     TGraphicControl::Loaded();
     AdjustBounds();
+}
+
+QAccessibleInterface* TLabel::CreateAccessible()
+{
+    return new TAccessibleText(*this);
 }
 
 } // namespace Platform

@@ -14,6 +14,8 @@ public:
 
     QString ClassName() const override { return QStringLiteral("TLabel"); }
     const TPropertyList& PublishedProperties() const override;
+    /// Static text named by its caption.
+    QAccessibleInterface* CreateAccessible() override;
 
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool value);

@@ -1,5 +1,7 @@
 #include "Panel.h"
 
+#include "Accessible.h"
+
 namespace Platform {
 
 namespace {
@@ -131,6 +133,28 @@ void TPanel::Paint()
     if (!Enabled())
         canvas.Font().SetColor(clGrayText);
     canvas.TextRect(rect, Caption(), format);
+}
+
+namespace {
+
+class TAccessiblePanel : public TAccessibleText {
+public:
+    explicit TAccessiblePanel(TPanel& Panel) : TAccessibleText(Panel), FPanel(Panel) {}
+
+    QAccessible::Role role() const override { return ShownText().isEmpty() ? QAccessible::Pane : QAccessible::StaticText; }
+
+protected:
+    QString ShownText() const override { return FPanel.ShowCaption() ? FPanel.Caption() : QString(); }
+
+private:
+    const TPanel& FPanel;
+};
+
+} // namespace
+
+QAccessibleInterface* TPanel::CreateAccessible()
+{
+    return new TAccessiblePanel(*this);
 }
 
 } // namespace Platform

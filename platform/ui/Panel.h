@@ -14,6 +14,8 @@ public:
 
     QString ClassName() const override { return QStringLiteral("TPanel"); }
     const TPropertyList& PublishedProperties() const override;
+    /// Static text while it shows a caption (a value box), else a pane holding its children.
+    QAccessibleInterface* CreateAccessible() override;
 
     TBevelCut BevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TBevelCut value);

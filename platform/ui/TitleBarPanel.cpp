@@ -1,5 +1,6 @@
 #include "TitleBarPanel.h"
 
+#include "Accessible.h"
 #include "Form.h"
 
 #include <QIcon>
@@ -238,6 +239,53 @@ void TCustomTitleBarPanel::PressCaptionButton(TCaptionButton button)
     case TCaptionButton::Close: form->Close(); break;
     case TCaptionButton::None: break;
     }
+}
+
+/// The bar named by its form's caption; its caption buttons are parts that press like a click.
+class TAccessibleTitleBar : public TAccessibleControl {
+public:
+    explicit TAccessibleTitleBar(TCustomTitleBarPanel& Panel) : TAccessibleControl(Panel, QAccessible::TitleBar), FPanel(Panel) {}
+
+protected:
+    QString ShownText() const override
+    {
+        const TForm* form = FPanel.TitleBarForm();
+        return form ? form->Caption() : QString();
+    }
+    int PartCount() const override { return static_cast<int>(FPanel.CaptionButtons().size()); }
+    QAccessible::Role PartRole(int) const override { return QAccessible::Button; }
+    QString PartName(int Index) const override
+    {
+        switch (ButtonOf(Index)) {
+        case TCaptionButton::Minimize: return QStringLiteral("Minimize");
+        case TCaptionButton::Maximize: {
+            const TForm* form = FPanel.TitleBarForm();
+            return form && form->WindowState() == TWindowState::wsMaximized ? QStringLiteral("Restore")
+                                                                              : QStringLiteral("Maximize");
+        }
+        case TCaptionButton::Close: return QStringLiteral("Close");
+        case TCaptionButton::None: break;
+        }
+        return {};
+    }
+    QRect PartRect(int Index) const override { return FPanel.CaptionButtonRect(ButtonOf(Index)).ToQRect(); }
+    QStringList PartActions(int) const override { return {QAccessibleActionInterface::pressAction()}; }
+    void PerformPart(int Index, const QString&) override { FPanel.PressCaptionButton(ButtonOf(Index)); }
+
+private:
+    TCaptionButton ButtonOf(int Index) const
+    {
+        const std::vector<TCaptionButton> buttons = FPanel.CaptionButtons();
+        return Index >= 0 && Index < static_cast<int>(buttons.size()) ? buttons[static_cast<std::size_t>(Index)]
+                                                                       : TCaptionButton::None;
+    }
+
+    TCustomTitleBarPanel& FPanel;
+};
+
+QAccessibleInterface* TCustomTitleBarPanel::CreateAccessible()
+{
+    return new TAccessibleTitleBar(*this);
 }
 
 } // namespace Platform

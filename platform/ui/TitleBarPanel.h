@@ -28,6 +28,8 @@ public:
     explicit TCustomTitleBarPanel(TComponent* AOwner);
 
     QString ClassName() const override { return QStringLiteral("TCustomTitleBarPanel"); }
+    /// The title bar with its caption buttons as push buttons.
+    QAccessibleInterface* CreateAccessible() override;
 
     /// The buttons shown, left to right, as the form's border style and icons allow.
     std::vector<TCaptionButton> CaptionButtons() const;
@@ -48,6 +50,8 @@ protected:
     TForm* TitleBarForm() const;
 
 private:
+    friend class TAccessibleTitleBar;
+
     void DrawCaption(const TTitleBarPalette& colors, int right);
     void DrawCaptionButton(TCaptionButton button, const TTitleBarPalette& colors);
     void PressCaptionButton(TCaptionButton button);

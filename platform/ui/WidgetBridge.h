@@ -11,6 +11,8 @@ class TWidgetLink {
 public:
     virtual ~TWidgetLink() = default;
     void Detach() { FControl = nullptr; }
+    /// The control behind the widget; nullptr once the link was cut.
+    TWinControl* Control() const { return FControl; }
 
 protected:
     explicit TWidgetLink(TWinControl* control) : FControl(control) {}

@@ -1,5 +1,6 @@
 #include "WinControl.h"
 
+#include "Accessible.h"
 #include "Exception.h"
 #include "ExceptionHandling.h"
 #include "HintWindow.h"
@@ -190,6 +191,11 @@ void TWinControl::RecreateWnd()
         FHandle->setFocus(Qt::OtherFocusReason);
 }
 
+QAccessibleInterface* TWinControl::CreateAccessible()
+{
+    return new TAccessibleControl(*this, QAccessible::Pane);
+}
+
 QWidget* TWinControl::CreateWidget()
 {
     return new TWidgetBridge<QWidget>(this);
@@ -197,6 +203,7 @@ QWidget* TWinControl::CreateWidget()
 
 void TWinControl::CreateWnd()
 {
+    InstallAccessibleFactory();
     FHandle = CreateWidget();
     if (Parent())
         FHandle->setParent(Parent()->FHandle);

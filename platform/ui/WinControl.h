@@ -109,6 +109,8 @@ public:
     void PaintWidget(QPainter& painter);
     /// True when the backing widget paints itself and handles its own input (native Qt controls).
     virtual bool NativeWidget() const { return false; }
+    /// A pane holding its children; native controls answer through Qt's own interfaces.
+    QAccessibleInterface* CreateAccessible() override;
 
 protected:
     /// The backing widget for this class, not yet parented or shown.
