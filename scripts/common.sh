@@ -5,7 +5,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config git
           qt6-base-dev libzip-dev libsqlite3-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth libx11-dev libxtst6 fonts-noto-core fonts-noto-color-emoji
-          fonts-material-design-icons-iconfont dbus-daemon)
+          fonts-material-design-icons-iconfont dbus-daemon at-spi2-core)
 
 ensure_packages() {
   local missing=()

@@ -136,17 +136,18 @@ const std::array<TTileSample, 5> TileSamples = {{
 }};
 
 struct TProgressSample {
+    QString Name;
     FXProgressKind Kind;
     FXPercent Value;
     FXOrientation Orientation;
 };
 
 const std::array<TProgressSample, 5> ProgressSamples = {{
-    {FXProgressKind::Normal, 65, FXOrientation::Horizontal},
-    {FXProgressKind::Paused, 40, FXOrientation::Horizontal},
-    {FXProgressKind::Error, 80, FXOrientation::Horizontal},
-    {FXProgressKind::Intermediate, 0, FXOrientation::Horizontal},
-    {FXProgressKind::Normal, 50, FXOrientation::Vertical},
+    {QStringLiteral("Normal progress"), FXProgressKind::Normal, 65, FXOrientation::Horizontal},
+    {QStringLiteral("Paused progress"), FXProgressKind::Paused, 40, FXOrientation::Horizontal},
+    {QStringLiteral("Failed progress"), FXProgressKind::Error, 80, FXOrientation::Horizontal},
+    {QStringLiteral("Work of unknown length"), FXProgressKind::Intermediate, 0, FXOrientation::Horizontal},
+    {QStringLiteral("Vertical progress"), FXProgressKind::Normal, 50, FXOrientation::Vertical},
 }};
 
 struct TCheckBoxSample {
@@ -457,6 +458,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         bar->SetValue(sample.Value);
         bar->SetAnimations(true);
         bar->SetProgressKind(sample.Kind);
+        bar->SetAccessibleName(sample.Name);
         ProgressBars.push_back(bar);
     }
     Layout->SetParent(Content);
@@ -506,6 +508,8 @@ TGalleryForm::TGalleryForm(TComponent* AOwner)
         else
             bar->SetBounds(ContainerLeft + 2 * ScrollbarThickness, ScrollbarTop, ScrollbarLength, ScrollbarThickness);
         bar->SetPageSize(ScrollbarPageSize);
+        bar->SetAccessibleName(orientation == FXOrientation::Vertical ? QStringLiteral("Vertical scroll bar")
+                                                                      : QStringLiteral("Horizontal scroll bar"));
         Scrollbars.push_back(bar);
     }
     for (std::size_t i = 0; i < ButtonSamples.size(); ++i) {
