@@ -143,6 +143,9 @@ TEST_F(AccessibilityTest, WizardReadsItsPagesAndUninstallsThroughThePressAction)
                   "the progress bar of a later page", {}, {"showing"});
 
     const auto uninstall = window->Find(QStringLiteral("push button"), QStringLiteral("Uninstall"));
+    ASSERT_TRUE(uninstall);
+    // The button is disabled while the first page slides in.
+    EXPECT_TRUE(WaitFor([&] { return uninstall->Has("enabled"); }));
     ExpectControl(uninstall, "the navigation button", {"enabled", "focusable", "showing"}, {}, {"Press"});
     ASSERT_TRUE(uninstall->DoAction(QStringLiteral("Press")));
 
