@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+// After every other header: X11 defines names such as None as macros.
 #include "WaitFor.h"
+#include "XServer.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ protected:
     {
         FProgram = std::make_unique<QProcess>();
         FProgram->setProcessEnvironment(FBus.Environment(Sandboxed()));
-        FProgram->setProcessChannelMode(QProcess::ForwardedChannels);
+        FProgram->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         FProgram->start(program, arguments);
         if (!FProgram->waitForStarted(10'000))
             return std::nullopt;
@@ -90,10 +92,20 @@ protected:
             return -1;
         return FProgram->exitStatus() == QProcess::NormalExit ? FProgram->exitCode() : -1;
     }
+    /// Waits for a line the program prints.
+    bool Printed(const QByteArray& line)
+    {
+        return WaitFor([&] {
+            FProgram->waitForReadyRead(50);
+            FProgramOutput += FProgram->readAllStandardOutput();
+            return FProgramOutput.contains(line + '\n');
+        });
+    }
 
     QTemporaryDir FSandbox;
     TAccessibilityBus FBus;
     std::unique_ptr<QProcess> FProgram;
+    QByteArray FProgramOutput;
     mutable QByteArray FLastOutput;
 };
 
@@ -222,6 +234,47 @@ TEST_F(AccessibilityTest, GalleryNamesEveryFrameworkControl)
     const double before = scrollbar->Value();
     ASSERT_TRUE(scrollbar->DoAction(QStringLiteral("Increase")));
     EXPECT_TRUE(WaitFor([&] { return scrollbar->Value() == before + 1; }));
+}
+
+TEST_F(AccessibilityTest, DialogReadsItsTitleTextAndButtons)
+{
+    const auto dialog = Start(QStringLiteral(GALLERY_PROGRAM), {QStringLiteral("--dialog")}, QStringLiteral("dialog"),
+                              QStringLiteral("Remove the selected items?"));
+    ASSERT_TRUE(dialog) << "no dialog \"Remove the selected items?\" on the accessibility bus";
+    EXPECT_TRUE(dialog->Description().startsWith(QStringLiteral("The items and everything stored with them")))
+        << dialog->Description().toStdString();
+    EXPECT_TRUE(dialog->Has("modal"));
+    for (const char* button : {"Yes", "Cancel"})
+        ExpectControl(dialog->Find(QStringLiteral("push button"), QString::fromLatin1(button)), button,
+                      {"enabled", "focusable", "showing"}, {}, {"Press"});
+    const auto no = dialog->Find(QStringLiteral("push button"), QStringLiteral("No"));
+    ASSERT_TRUE(no && no->DoAction(QStringLiteral("Press")));
+    EXPECT_TRUE(Printed("7")) << "the dialog answers No";
+    EXPECT_EQ(Finished(), 0);
+}
+
+TEST_F(AccessibilityTest, PopupMenuItemsReadAndRunThroughTheirActions)
+{
+    const TXServer server;
+    ASSERT_TRUE(server.Ready()) << "needs an X server with the test extension (run under xvfb-run)";
+    ASSERT_TRUE(Start(QStringLiteral(GALLERY_PROGRAM), {}, QStringLiteral("frame"), QStringLiteral("Vantrel gallery")));
+    const std::optional<Window> gallery = server.Find("Vantrel gallery");
+    ASSERT_TRUE(gallery);
+    // A right click on the gallery's last tile, below the window's 32-pixel title bar, opens its menu.
+    QThread::msleep(500);
+    server.Click(*gallery, 20 + 4 * 166 + 75, 32 + 822 + 24, 3);
+
+    std::optional<TAccessibleNode> menu;
+    ASSERT_TRUE(WaitFor([&] {
+        menu = FBus.Window(QStringLiteral("popup menu"), QString());
+        return menu && menu->Has("showing");
+    })) << "the menu shows on the accessibility bus";
+    ExpectControl(menu->Find(QStringLiteral("menu item"), QStringLiteral("Copy")), "Copy", {"enabled"}, {}, {"Press"});
+    ExpectControl(menu->Find(QStringLiteral("menu item"), QStringLiteral("Remove")), "Remove", {}, {"enabled"});
+    EXPECT_FALSE(menu->FindAll([](const TAccessibleNode& node) { return node.Role() == QStringLiteral("separator"); }).empty());
+    const auto copy = menu->Find(QStringLiteral("menu item"), QStringLiteral("Copy"));
+    ASSERT_TRUE(copy && copy->DoAction(QStringLiteral("Press")));
+    EXPECT_TRUE(Printed("popup item: Copy")) << "the item ran";
 }
 
 TEST_F(AccessibilityTest, ParlixNamesEveryFigureOfTheDashboard)
