@@ -702,7 +702,7 @@ void FXPopupComponent::StepHover(int Delta)
 
 void FXPopupComponent::NotifyHover() const
 {
-    if (!FForm || FHoverOver < 0)
+    if (!FForm || FHoverOver < 0 || !QAccessible::isActive())
         return;
     if (auto* menu = dynamic_cast<Platform::TAccessibleControl*>(Platform::AccessibleOf(*FForm)))
         menu->NotifyPart(FHoverOver, QAccessible::Focus);

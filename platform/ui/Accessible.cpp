@@ -30,6 +30,19 @@ TWinControl* WindowOf(const TControl& control, QPoint& offset)
     return nullptr;
 }
 
+/// The control's interface if someone asked for it before: nobody needs to hear of changes to the
+/// others, and a control changed during its own construction must not get the interface of its base.
+QAccessibleInterface* AskedAccessibleOf(TControl& control)
+{
+    if (!QAccessible::isActive())
+        return nullptr;
+    if (dynamic_cast<TWinControl*>(&control))
+        return AccessibleOf(control);
+    const auto& interfaces = WindowlessInterfaces();
+    const auto found = interfaces.find(&control);
+    return found == interfaces.end() ? nullptr : QAccessible::accessibleInterface(found->second);
+}
+
 QAccessibleInterface* WidgetAccessible(const QString&, QObject* object)
 {
     auto* link = dynamic_cast<TWidgetLink*>(object);
@@ -307,9 +320,7 @@ QAccessibleInterface* AccessibleOf(TControl& Control)
 
 void NotifyAccessible(TControl& Control, QAccessible::Event Event)
 {
-    if (!QAccessible::isActive())
-        return;
-    if (QAccessibleInterface* accessible = AccessibleOf(Control)) {
+    if (QAccessibleInterface* accessible = AskedAccessibleOf(Control)) {
         QAccessibleEvent event(accessible, Event);
         QAccessible::updateAccessibility(&event);
     }
@@ -317,9 +328,7 @@ void NotifyAccessible(TControl& Control, QAccessible::Event Event)
 
 void NotifyAccessibleState(TControl& Control, const QAccessible::State& Changed)
 {
-    if (!QAccessible::isActive())
-        return;
-    if (QAccessibleInterface* accessible = AccessibleOf(Control)) {
+    if (QAccessibleInterface* accessible = AskedAccessibleOf(Control)) {
         QAccessibleStateChangeEvent event(accessible, Changed);
         QAccessible::updateAccessibility(&event);
     }
@@ -327,9 +336,7 @@ void NotifyAccessibleState(TControl& Control, const QAccessible::State& Changed)
 
 void NotifyAccessibleValue(TControl& Control, const QVariant& Value)
 {
-    if (!QAccessible::isActive())
-        return;
-    if (QAccessibleInterface* accessible = AccessibleOf(Control)) {
+    if (QAccessibleInterface* accessible = AskedAccessibleOf(Control)) {
         QAccessibleValueChangeEvent event(accessible, Value);
         QAccessible::updateAccessibility(&event);
     }

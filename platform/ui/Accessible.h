@@ -96,7 +96,8 @@ QString SpokenText(const QString& Text);
 
 /// The control's interface for Qt's accessibility; nullptr for a windowed control without a window.
 QAccessibleInterface* AccessibleOf(TControl& Control);
-/// Tell listening assistive technology about a change of the control; nothing while none listens.
+/// Tell listening assistive technology about a change of the control; nothing while none listens
+/// or none has asked for the control yet.
 void NotifyAccessible(TControl& Control, QAccessible::Event Event);
 void NotifyAccessibleState(TControl& Control, const QAccessible::State& Changed);
 void NotifyAccessibleValue(TControl& Control, const QVariant& Value);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "../platform/PrivateSessionBus.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -181,20 +182,10 @@ public:
         }
     }
 
-    /// A core application for the bus messages of the test process.
-    static void PrepareApplication()
-    {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
-
     /// Starts the buses with base as their environment; empty on success, else what went wrong.
     QString Start(const QProcessEnvironment& base)
     {
-        PrepareApplication();
+        TPrivateSessionBus::PrepareApplication();
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return QStringLiteral("dbus-daemon is not installed");

@@ -174,5 +174,31 @@ TEST(GrowthGraph, MonthLabelAndWholeMonths)
     EXPECT_EQ(WholeMonthsBetween(start + 30.4375 * 5 - 0.001, start), 4);
 }
 
+// What a screen reader says about the two graphs.
+TEST(GraphDescriptions, HeatMapNamesItsBusiestAndQuietestTimes)
+{
+    const QLocale english(QLocale::English);
+    THeatMap empty{};
+    EXPECT_EQ(HeatMapDescription(empty, english), QStringLiteral("No messages to show"));
+
+    THeatMap heatMap{};
+    for (auto& day : heatMap)
+        day.fill(0.5f);
+    heatMap[6][3] = 1.0f; // Sunday evening
+    heatMap[2][0] = 0.0f; // Wednesday early morning
+    EXPECT_EQ(HeatMapDescription(heatMap, english),
+              QStringLiteral("Most messages on Sunday evening, fewest on Wednesday early morning"));
+}
+
+TEST(GraphDescriptions, GrowthGraphNamesItsPeriodAndMaximum)
+{
+    const QLocale english(QLocale::English);
+    EXPECT_EQ(GrowthGraphDescription(TChatState{}, english),
+              QStringLiteral("There isn't any data to display here. Please load a chat first"));
+    // The maximum counts both sides of a bucket, as the graph's dotted line does.
+    EXPECT_EQ(GrowthGraphDescription(GrowthState(150, 100, 5), english),
+              QStringLiteral("Points from Jan 2024 to Jun 2024, maximum of 250 pts"));
+}
+
 } // namespace
 } // namespace Parlix
