@@ -3,7 +3,6 @@
 #include "ChatArchive.h"
 #include "ChatParser.h"
 #include "ValueFormats.h"
-#include "ZipArchive.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -217,14 +216,13 @@ void LoadChatForReport(TChatState& state, const QString& path, const std::option
         LoadChatFile(state, path, partnerName);
         return;
     }
+    TChatArchive archive(path);
+    if (!archive.HasChatText())
+        throw Platform::Exception(QStringLiteral("The archive \"%1\" holds no chat text (.txt) file at its top level.").arg(path));
     const QTemporaryDir folder;
     if (!folder.isValid())
         throw Platform::Exception(QStringLiteral("Cannot create a temporary folder. %1").arg(folder.errorString()));
-    Platform::ExtractZipArchive(path, folder.path());
-    const QString chatFile = FindChatFile(folder.path(), path);
-    if (chatFile.isEmpty())
-        throw Platform::Exception(QStringLiteral("The archive \"%1\" holds no chat text (.txt) file at its top level.").arg(path));
-    LoadChatFile(state, chatFile, partnerName);
+    LoadChatFile(state, archive.ExtractChatText(folder.path()), partnerName);
 }
 
 QString TextReport(const TChatState& state, const QLocale& locale)
