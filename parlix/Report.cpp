@@ -310,7 +310,7 @@ QString TextReport(const TChatState& state, const QLocale& locale)
     figure(QStringLiteral("Lines not understood"), state.Health.LinesNotUnderstood);
     figure(QStringLiteral("Out of time order"), state.Health.OutOfOrder);
     figure(QStringLiteral("Notices skipped"), state.Health.NoticesSkipped);
-    for (const QString& warning : state.Health.Warnings(state.Format, static_cast<std::int64_t>(state.ChatMessages.size())))
+    for (const QString& warning : state.Health.Warnings(state.Format, static_cast<std::int64_t>(state.ChatMessages.size()), locale))
         table.Line(QStringLiteral("Warning: ") + warning);
     return table.Text();
 }
@@ -378,7 +378,9 @@ QByteArray JsonReport(const TChatState& state)
     json.End(']');
 
     WriteFormat(json, state.Format);
-    WriteHealth(json, state.Health, state.Health.Warnings(state.Format, static_cast<std::int64_t>(state.ChatMessages.size())));
+    // The same text on every machine.
+    WriteHealth(json, state.Health,
+                state.Health.Warnings(state.Format, static_cast<std::int64_t>(state.ChatMessages.size()), QLocale::c()));
 
     json.Key("growth");
     json.Begin('[');

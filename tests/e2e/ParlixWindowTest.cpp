@@ -9,12 +9,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "WaitFor.h"
 #include "XServer.h"
 
+#include <X11/keysym.h>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -24,6 +28,23 @@ namespace {
 
 constexpr int BalanceLeft = 21, BalanceWidth = 350, BalanceRowY = 383 + 13;
 constexpr int CloseButtonX = 826 + 149 / 2, CloseButtonY = 16 + 41 / 2;
+// The two command links' captions (right of their arrows), and the open button's right edge.
+const QRect CloseCaption(826 + 40, 16 + 5, 149 - 50, 41 - 10);
+const QRect OpenCaption(1211 - 172, 16 + 5, 162, 41 - 10);
+constexpr int OpenRight = 1211;
+const QColor WindowColor(41, 26, 43);
+
+/// How light the lightest stroke inside rect is: the channel sum of its lightest pixel.
+int Brightest(const QImage& image, const QRect& rect)
+{
+    int brightest = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            brightest = std::max(brightest, c.red() + c.green() + c.blue());
+        }
+    return brightest;
+}
 
 /// The width of the green run of the balance bar, read from the screen.
 int GreenBarWidth(const TXServer& server, Window window)
@@ -136,6 +157,49 @@ TEST_F(ParlixWindowTest, ImportRestartAndCloseStatistics)
     window = Start({});
     ASSERT_TRUE(window);
     EXPECT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) == 175; }));
+}
+
+TEST_F(ParlixWindowTest, CommandLinksReadAsInThePictureAndShowTheKeyboardFocus)
+{
+    // The picture of the same chat, drawn without a display.
+    QProcess render;
+    render.setProcessEnvironment(Environment());
+    const QString picture = FSandbox.filePath(QStringLiteral("dashboard.png"));
+    render.start(QStringLiteral(PARLIX_PROGRAM), {QStringLiteral("--render"), picture, Sample()});
+    ASSERT_TRUE(render.waitForFinished(60'000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+
+    const auto window = Start({Sample()});
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) != 175; }));
+    FServer.MoveTo(*window, 600, 600); // away from the buttons: no hover face
+    QThread::msleep(300);
+    const QImage screen = FServer.Capture(*window);
+    const QImage drawn(picture);
+    for (const auto& [what, image] : {std::pair{"window", screen}, std::pair{"picture", drawn}}) {
+        ASSERT_FALSE(image.isNull()) << what;
+        EXPECT_EQ(image.pixelColor(CloseCaption.left() - 38, CloseCaption.top() - 3), WindowColor) << what << ": no face of their own";
+        EXPECT_EQ(Brightest(image, CloseCaption), 3 * 255) << what << ": the close caption in white";
+        EXPECT_EQ(Brightest(image, OpenCaption), 3 * 255) << what << ": the open caption in white";
+    }
+
+    FServer.Click(*window, CloseButtonX, CloseButtonY);
+    ASSERT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) == 175; }));
+    FServer.MoveTo(*window, 600, 600);
+    QThread::msleep(300);
+    const QImage closed = FServer.Capture(*window);
+    const int disabled = Brightest(closed, CloseCaption);
+    EXPECT_LT(disabled, 3 * 200) << "the disabled close button reads dimmer than the open one";
+    EXPECT_GT(disabled, 3 * 120) << "and still reads";
+    for (const int x : {826, 827, 828})
+        EXPECT_EQ(closed.pixelColor(x, CloseButtonY), WindowColor) << "clicked and disabled under the pointer, it shows no face";
+
+    // Tab moves the keyboard focus onto the open button, which frames itself.
+    const QPoint onFrame(OpenRight - 3, 16 + 41 / 2);
+    EXPECT_EQ(FServer.Capture(*window).pixelColor(onFrame), WindowColor);
+    FServer.Press(*window, XK_Tab);
+    EXPECT_TRUE(WaitFor([&] { return FServer.Capture(*window).pixelColor(onFrame) == QColor(Qt::white); }))
+        << "no focus frame on the open button";
 }
 
 } // namespace

@@ -141,6 +141,14 @@ TEST_F(ChatImportTest, DoubtfulChatShowsOneWarningAfterTheImport)
     EXPECT_EQ(State.ChatMessages.size(), 2u);
 }
 
+TEST_F(ChatImportTest, TheWarningWritesItsCountsAsTheDashboardDoes)
+{
+    const QByteArray chat = QByteArray("exported chat\n").repeated(1500) + AnnChat;
+    OpenChat(State, MakeZip(QStringLiteral("WhatsApp Chat with Ann.zip"), {{"WhatsApp Chat with Ann.txt", chat}}), UI);
+    EXPECT_EQ(Warnings, QStringList{QStringLiteral("The chat was imported, but parts of it may be read wrongly.\n\n"
+                                                   "1,500 lines could not be understood and were left out.")});
+}
+
 TEST_F(ChatImportTest, UnnamedArchiveAsksForThePartner)
 {
     struct Case {
