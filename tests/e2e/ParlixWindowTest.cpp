@@ -13,12 +13,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "../ImageProbes.h"
 #include "WaitFor.h"
 #include "XServer.h"
 
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -33,18 +33,6 @@ const QRect CloseCaption(826 + 40, 16 + 5, 149 - 50, 41 - 10);
 const QRect OpenCaption(1211 - 172, 16 + 5, 162, 41 - 10);
 constexpr int OpenRight = 1211;
 const QColor WindowColor(41, 26, 43);
-
-/// How light the lightest stroke inside rect is: the channel sum of its lightest pixel.
-int Brightest(const QImage& image, const QRect& rect)
-{
-    int brightest = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            brightest = std::max(brightest, c.red() + c.green() + c.blue());
-        }
-    return brightest;
-}
 
 /// The width of the green run of the balance bar, read from the screen.
 int GreenBarWidth(const TXServer& server, Window window)

@@ -1,6 +1,7 @@
 #include "Button.h"
 #include "Form.h"
 #include "Render.h"
+#include "../../ImageProbes.h"
 
 #include <QApplication>
 #include <QCommandLinkButton>
@@ -95,76 +96,62 @@ TEST(Button, RendersOffscreen)
     EXPECT_NE(FromQColor(image.pixelColor(60, 30)), clFuchsia) << "the button paints its own face";
 }
 
-namespace {
+/// A dark form with white text, as Parlix's window is, holding two command links side by side.
+class CommandLinkTest : public ::testing::Test {
+protected:
+    static constexpr TColor Dark = RGB(41, 26, 43);
 
-/// The brightest channel sum inside rect of image: how light the lightest stroke there is.
-int Brightest(const QImage& image, const QRect& rect)
+    CommandLinkTest()
+    {
+        Form.SetBounds(0, 0, 460, 60);
+        Form.SetColor(Dark);
+        Form.Font().SetColor(clWhite);
+        for (TButton* button : {Left, Right})
+            button->SetStyle(TButtonStyle::bsCommandLink);
+        Left->SetBounds(10, 10, 212, 41);
+        Right->SetBounds(240, 10, 212, 41);
+    }
+
+    /// The caption's place, right of the link's arrow.
+    static QRect CaptionOf(const TButton& button)
+    {
+        return {button.Left() + 40, button.Top() + 5, button.Width() - 50, button.Height() - 10};
+    }
+
+    TForm Form{nullptr};
+    TButton* Left = AddButton(Form, QStringLiteral("Close statistics"));
+    TButton* Right = AddButton(Form, QStringLiteral("Open whatsapp chat file"));
+};
+
+TEST_F(CommandLinkTest, WritesInItsFontColourOnItsParentsBackground)
 {
-    int brightest = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            brightest = std::max(brightest, c.red() + c.green() + c.blue());
-        }
-    return brightest;
-}
-
-} // namespace
-
-TEST(Button, CommandLinkWritesInItsFontColourOnItsParentsBackground)
-{
-    constexpr TColor Dark = RGB(41, 26, 43);
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 460, 60);
-    form.SetColor(Dark);
-    form.Font().SetColor(clWhite);
-    TButton* open = AddButton(form, QStringLiteral("Open whatsapp chat file"));
-    TButton* close = AddButton(form, QStringLiteral("Close statistics"));
-    for (TButton* button : {open, close})
-        button->SetStyle(TButtonStyle::bsCommandLink);
-    open->SetBounds(240, 10, 212, 41);
-    close->SetBounds(10, 10, 212, 41);
-    close->SetEnabled(false);
-
-    const QImage image = RenderControl(form);
-    // The caption lies right of the link's arrow; the corners show the form.
-    const QRect openCaption(open->Left() + 40, open->Top() + 5, open->Width() - 50, open->Height() - 10);
-    const QRect closeCaption(close->Left() + 40, close->Top() + 5, close->Width() - 50, close->Height() - 10);
-    EXPECT_EQ(FromQColor(image.pixelColor(open->Left() + 2, open->Top() + 2)), Dark);
-    EXPECT_EQ(FromQColor(image.pixelColor(close->Left() + 2, close->Top() + 2)), Dark);
-    EXPECT_EQ(Brightest(image, openCaption), 3 * 255) << "the enabled caption in the form's white";
-    const int disabled = Brightest(image, closeCaption);
+    Left->SetEnabled(false);
+    const QImage image = RenderControl(Form);
+    // The corners show the form.
+    EXPECT_EQ(FromQColor(image.pixelColor(Left->Left() + 2, Left->Top() + 2)), Dark);
+    EXPECT_EQ(FromQColor(image.pixelColor(Right->Left() + 2, Right->Top() + 2)), Dark);
+    EXPECT_EQ(Brightest(image, CaptionOf(*Right)), 3 * 255) << "the enabled caption in the form's white";
+    const int disabled = Brightest(image, CaptionOf(*Left));
     EXPECT_LT(disabled, 3 * 200) << "the disabled caption is dimmer than the enabled one";
     EXPECT_GT(disabled, 3 * 120) << "and still readable on the dark form";
 }
 
-TEST(Button, CommandLinkFramesTheFocusTheKeyboardGaveIt)
+TEST_F(CommandLinkTest, FramesTheFocusTheKeyboardGaveIt)
 {
-    constexpr TColor Dark = RGB(41, 26, 43);
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 460, 60);
-    form.SetColor(Dark);
-    form.Font().SetColor(clWhite);
-    TButton* first = AddButton(form, QStringLiteral("First"));
-    TButton* second = AddButton(form, QStringLiteral("Second"));
-    for (TButton* button : {first, second})
-        button->SetStyle(TButtonStyle::bsCommandLink);
-    first->SetBounds(10, 10, 212, 41);
-    second->SetBounds(240, 10, 212, 41);
-    form.Show();
-    QApplication::setActiveWindow(form.Handle());
+    Form.Show();
+    QApplication::setActiveWindow(Form.Handle());
     // A point on the frame's left edge, halfway down.
     const auto framed = [&](const TButton& button) {
-        return FromQColor(RenderControl(form).pixelColor(button.Left() + 3, button.Top() + button.Height() / 2)) == clWhite;
+        return FromQColor(RenderControl(Form).pixelColor(button.Left() + 3, button.Top() + button.Height() / 2)) == clWhite;
     };
 
-    EXPECT_FALSE(framed(*first)) << "no focus, no frame";
-    first->SetFocus(); // as the window's Tab key moves it
-    ASSERT_TRUE(first->Handle()->hasFocus());
-    EXPECT_TRUE(framed(*first));
-    EXPECT_FALSE(framed(*second));
-    second->Handle()->setFocus(Qt::MouseFocusReason);
-    EXPECT_FALSE(framed(*first)) << "the frame follows the focus";
-    EXPECT_FALSE(framed(*second)) << "a click gives no frame";
-    form.Hide();
+    EXPECT_FALSE(framed(*Left)) << "no focus, no frame";
+    Left->SetFocus(); // as the window's Tab key moves it
+    ASSERT_TRUE(Left->Handle()->hasFocus());
+    EXPECT_TRUE(framed(*Left));
+    EXPECT_FALSE(framed(*Right));
+    Right->Handle()->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(framed(*Left)) << "the frame follows the focus";
+    EXPECT_FALSE(framed(*Right)) << "a click gives no frame";
+    Form.Hide();
 }
