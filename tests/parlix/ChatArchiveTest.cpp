@@ -115,7 +115,9 @@ TEST(ChatArchive, UnpacksTheChatTextAloneAndRefusesWhatItCannotTrust)
         try {
             TChatArchive archive(archivePath);
             if (archive.HasChatText()) {
-                EXPECT_EQ(archive.ExtractChatText(folder), folder + u'/' + c.extracted.begin()->first);
+                const QString written = archive.ExtractChatText(folder);
+                ASSERT_EQ(c.extracted.size(), 1u);
+                EXPECT_EQ(written, folder + u'/' + c.extracted.begin()->first);
             }
         } catch (const Platform::Exception& raised) {
             error = raised.Message();
