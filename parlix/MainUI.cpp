@@ -138,6 +138,19 @@ int CaptionWidth(Platform::TPanel& box)
     return canvas.TextWidth(box.Caption());
 }
 
+/// How wide the value boxes of the table at left may grow: to the left until they reach its
+/// widest row caption, and while "You" above them keeps clear of a section heading on its line.
+int MaxValueBoxWidth(int left, int widestCaption, const Platform::TLabel& you, const Platform::TLabel& heading)
+{
+    const int valueRoom = RowWidth - RowIconWidth - widestCaption - CaptionGap - ValueBoxGap;
+    int width = std::max(ValueBoxWidth, valueRoom / 2);
+    const bool besideHeading = you.Top() < heading.Top() + heading.Height() && heading.Top() < you.Top() + you.Height();
+    const auto youLeft = [&] { return left + RowWidth - 2 * width - ValueBoxGap + (width - you.Width()) / 2; };
+    while (besideHeading && width > ValueBoxWidth && youLeft() < heading.Left() + heading.Width() + CaptionGap)
+        --width;
+    return width;
+}
+
 /// One word per line, as the word boxes show them.
 QString JoinLines(const std::vector<QString>& words)
 {
@@ -259,15 +272,7 @@ void TForm1::AddValueTable(std::array<TValueRow, N>& rows, const Platform::TLabe
         row.Me = valueBox(rowTop + (RowHeight - ValueBoxHeight) / 2);
         row.Them = valueBox(row.Me->Top());
     }
-    // The value boxes may grow to the left until they reach the longest caption of the table,
-    // and while "You" above them keeps clear of a section heading on its line.
-    const int valueRoom = RowWidth - RowIconWidth - widestCaption - CaptionGap - ValueBoxGap;
-    const Platform::TLabel& you = *table.MeCaption;
-    const bool besideHeading = you.Top() < heading.Top() + heading.Height() && heading.Top() < you.Top() + you.Height();
-    const auto youLeft = [&](int boxWidth) { return left + RowWidth - 2 * boxWidth - ValueBoxGap + (boxWidth - you.Width()) / 2; };
-    table.MaxBoxWidth = std::max(ValueBoxWidth, valueRoom / 2);
-    while (besideHeading && table.MaxBoxWidth > ValueBoxWidth && youLeft(table.MaxBoxWidth) < heading.Left() + heading.Width() + CaptionGap)
-        --table.MaxBoxWidth;
+    table.MaxBoxWidth = MaxValueBoxWidth(left, widestCaption, *table.MeCaption, heading);
     PlaceValueColumns(table, ValueBoxWidth);
     FValueTables.push_back(table);
 }

@@ -157,16 +157,24 @@ TEST_F(ParlixWindowTest, CommandLinksReadAsInThePictureAndShowTheKeyboardFocus)
     ASSERT_TRUE(render.waitForFinished(60'000));
     ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
 
+    const int loaded = ExpectedGreenWidth();
     const auto window = Start({Sample()});
     ASSERT_TRUE(window);
-    ASSERT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) != 175; }));
-    FServer.MoveTo(*window, 600, 600); // away from the buttons: no hover face
-    QThread::msleep(300);
+    ASSERT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) == loaded; })) << "the chat shows";
+    // Away from the pointer, neither shows a face: the form's colour at their outer edges.
+    const auto faceless = [&](const QImage& image) {
+        for (const int x : {826, 827, 828, OpenRight - 3, OpenRight - 2, OpenRight - 1})
+            if (image.pixelColor(x, CloseButtonY) != WindowColor)
+                return false;
+        return true;
+    };
+    FServer.MoveTo(*window, 600, 600);
+    EXPECT_TRUE(WaitFor([&] { return faceless(FServer.Capture(*window)); })) << "no face of their own";
     const QImage screen = FServer.Capture(*window);
     const QImage drawn(picture);
     for (const auto& [what, image] : {std::pair{"window", screen}, std::pair{"picture", drawn}}) {
         ASSERT_FALSE(image.isNull()) << what;
-        EXPECT_EQ(image.pixelColor(CloseCaption.left() - 38, CloseCaption.top() - 3), WindowColor) << what << ": no face of their own";
+        EXPECT_TRUE(faceless(image)) << what;
         EXPECT_EQ(Brightest(image, CloseCaption), 3 * 255) << what << ": the close caption in white";
         EXPECT_EQ(Brightest(image, OpenCaption), 3 * 255) << what << ": the open caption in white";
     }
@@ -174,13 +182,11 @@ TEST_F(ParlixWindowTest, CommandLinksReadAsInThePictureAndShowTheKeyboardFocus)
     FServer.Click(*window, CloseButtonX, CloseButtonY);
     ASSERT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) == 175; }));
     FServer.MoveTo(*window, 600, 600);
-    QThread::msleep(300);
-    const QImage closed = FServer.Capture(*window);
-    const int disabled = Brightest(closed, CloseCaption);
+    EXPECT_TRUE(WaitFor([&] { return faceless(FServer.Capture(*window)); }))
+        << "clicked and disabled under the pointer, the close button keeps no face";
+    const int disabled = Brightest(FServer.Capture(*window), CloseCaption);
     EXPECT_LT(disabled, 3 * 200) << "the disabled close button reads dimmer than the open one";
     EXPECT_GT(disabled, 3 * 120) << "and still reads";
-    for (const int x : {826, 827, 828})
-        EXPECT_EQ(closed.pixelColor(x, CloseButtonY), WindowColor) << "clicked and disabled under the pointer, it shows no face";
 
     // Tab moves the keyboard focus onto the open button, which frames itself.
     const QPoint onFrame(OpenRight - 3, 16 + 41 / 2);
