@@ -1,8 +1,11 @@
 #include "ChatArchive.h"
 
-#include <QDir>
+#include "Exception.h"
+#include "Text.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace Parlix {
@@ -13,6 +16,7 @@ namespace {
 const QString ExportPrefixes[] = {QStringLiteral("WhatsApp Chat with "), QStringLiteral("WhatsApp Chat - ")};
 /// The chat text inside an archive named "WhatsApp Chat - NAME.zip".
 const QString BracketExportText = QStringLiteral("_chat.txt");
+const QString TextExtension = QStringLiteral(".txt");
 
 /// The name without its last extension ("A.B.zip" gives "A.B").
 QString WithoutExtension(const QString& name)
@@ -28,6 +32,14 @@ QString WithoutCopySuffix(const QString& name)
     return QString(name).remove(copySuffix);
 }
 
+/// A file entry's name when it lies at the archive's top level, else nothing.
+std::optional<QString> TopLevelFile(const Platform::TZipEntry& entry)
+{
+    if (entry.Folder || entry.Path.isEmpty() || entry.Path.contains(u'/'))
+        return std::nullopt;
+    return entry.Path;
+}
+
 } // namespace
 
 QString PartnerFromFileName(const QString& path)
@@ -39,18 +51,50 @@ QString PartnerFromFileName(const QString& path)
     return {};
 }
 
-QString FindChatFile(const QString& folder, const QString& archivePath)
+std::optional<std::size_t> FindChatEntry(const std::vector<Platform::TZipEntry>& entries, const QString& archivePath)
 {
-    const QDir dir(folder);
-    const QString archiveName = WithoutExtension(QFileInfo(archivePath).fileName());
-    for (const QString& candidate : {archiveName + QStringLiteral(".txt"), WithoutCopySuffix(archiveName) + QStringLiteral(".txt"),
-                                     BracketExportText}) {
-        const QString named = dir.filePath(candidate);
-        if (QFileInfo(named).isFile())
-            return named;
+    // The top-level files in the order they first appear, each with the index of its last entry.
+    std::vector<std::pair<QString, std::size_t>> files;
+    QHash<QString, std::size_t> fileByName;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::optional<QString> name = TopLevelFile(entries[i]);
+        if (!name)
+            continue;
+        const auto known = fileByName.constFind(*name);
+        if (known != fileByName.cend()) {
+            files[*known].second = i;
+        } else {
+            fileByName.insert(*name, files.size());
+            files.emplace_back(*name, i);
+        }
     }
-    const QStringList texts = dir.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden, QDir::Unsorted);
-    return texts.isEmpty() ? QString() : dir.filePath(texts.first());
+    const QString archiveName = WithoutExtension(QFileInfo(archivePath).fileName());
+    for (const QString& candidate : {archiveName + TextExtension, WithoutCopySuffix(archiveName) + TextExtension, BracketExportText})
+        if (const auto named = fileByName.constFind(candidate); named != fileByName.cend())
+            return files[*named].second;
+    for (const auto& [name, index] : files)
+        if (name.endsWith(TextExtension, Qt::CaseInsensitive))
+            return index;
+    return std::nullopt;
+}
+
+TChatArchive::TChatArchive(const QString& path)
+    : FArchive(path)
+    , FChatEntry(FindChatEntry(FArchive.Entries(), path))
+{
+    if (!FChatEntry)
+        return;
+    const Platform::TZipEntry& chat = FArchive.Entries()[*FChatEntry];
+    if (chat.Size > MaxChatTextSize)
+        throw Platform::Exception(QStringLiteral("The archive's chat text \"%1\" would unpack to %2; chat texts above %3 are not read.")
+                                      .arg(chat.Name, Platform::FormatDataSize(chat.Size), Platform::FormatDataSize(MaxChatTextSize)));
+}
+
+QString TChatArchive::ExtractChatText(const QString& folder)
+{
+    if (!FChatEntry)
+        throw Platform::Exception(QStringLiteral("The archive holds no chat text."));
+    return FArchive.ExtractEntry(*FChatEntry, folder);
 }
 
 bool IsZipArchive(const QString& path)

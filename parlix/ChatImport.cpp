@@ -5,7 +5,6 @@
 #include "Exception.h"
 #include "Qor.Windows.h"
 #include "Text.h"
-#include "ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,10 +38,28 @@ void RecreateFolder(const QString& folder)
         throw Platform::Exception(QStringLiteral("Cannot create folder \"%1\".").arg(folder));
 }
 
-/// Copies the chat text and writes the partner's name; false when either fails.
+/// The import's Temp folder: emptied for one import and removed, with whatever it holds, when
+/// the import ends, so that no unpacked file outlives it.
+class TTempFolder {
+public:
+    explicit TTempFolder(const QString& path)
+        : FPath(path)
+    {
+        RecreateFolder(FPath);
+    }
+    ~TTempFolder() { QDir(FPath).removeRecursively(); }
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+private:
+    QString FPath;
+};
+
+/// Moves the unpacked chat text into the database (a large chat is not written twice) and writes
+/// the partner's name; false when either fails.
 bool StoreChat(const QString& chatFile, const QString& partner, const QString& databaseFolder)
 {
-    if (!QFile::copy(chatFile, databaseFolder + ChatLogName))
+    if (!QFile::rename(chatFile, databaseFolder + ChatLogName))
         return false;
     try {
         Platform::WriteUtf8TextFile(databaseFolder + ChatWithName, partner);
@@ -88,16 +105,19 @@ void OpenChat(TChatState& state, const QString& zipArchive, const TChatUI& ui)
                           partner))
         return;
 
-    RecreateFolder(state.TempFolder);
-    Platform::ExtractZipArchive(zipArchive, state.TempFolder);
-    const QString chatFile = FindChatFile(state.TempFolder, zipArchive);
-    if (chatFile.isEmpty()) {
+    TChatArchive archive(zipArchive);
+    if (!archive.HasChatText()) {
         ui.ShowWarning(QStringLiteral("The chat log could not be read. Sorry about that :/"));
         return;
     }
-
-    RecreateFolder(state.DatabaseFolder);
-    if (!StoreChat(chatFile, partner, state.DatabaseFolder)) {
+    bool stored = false;
+    {
+        const TTempFolder temp(state.TempFolder);
+        const QString chatFile = archive.ExtractChatText(state.TempFolder);
+        RecreateFolder(state.DatabaseFolder);
+        stored = StoreChat(chatFile, partner, state.DatabaseFolder);
+    }
+    if (!stored) {
         QDir(state.DatabaseFolder).removeRecursively();
         ui.ShowWarning(QStringLiteral("The chat could not be read. Sorry!"));
     }

@@ -27,10 +27,11 @@ QString MakeAppDataFolder();
 /// dashboard refreshed and the warning "The chat database failed to load. Sorry!" shown.
 void LoadFromDatabaseEx(TChatState& state, const TChatUI& ui);
 
-/// Imports the export archive zipArchive (a full path): extracts it into TempFolder, finds the
-/// chat text, asks for the partner when the file name does not carry it, stores the chat in
-/// DatabaseFolder and loads it. Expected outcomes are shown through ui; a damaged archive or a
-/// folder that cannot be replaced raises for the application's error display.
+/// Imports the export archive zipArchive (a full path): asks for the partner when the file name
+/// does not carry it, unpacks the chat text alone into TempFolder, stores it in DatabaseFolder
+/// and loads it; TempFolder is removed when the import ends. Expected outcomes are shown through
+/// ui. A damaged archive or a chat text too large to unpack (the stored chat unchanged), or a
+/// folder that cannot be replaced, raises for the application's error display.
 void OpenChat(TChatState& state, const QString& zipArchive, const TChatUI& ui);
 
 } // namespace Parlix

@@ -2,6 +2,7 @@
 
 #include "Qor.Visual.Chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -78,7 +79,8 @@ void PaintMaximum(Platform::TCanvas& canvas, int width, int plotHeight, std::int
 
     const int textHeight = canvas.TextHeight(QStringLiteral("A"));
     const int labelTop = textHeight + MaximumLabelGap < y ? y - textHeight - MaximumLabelGap : y + MaximumLabelGap;
-    Platform::TRect rect = Platform::Rect(0, labelTop, width, labelTop + MaximumLabelHeight);
+    // As high as the text, so that no font clips it.
+    Platform::TRect rect = Platform::Rect(0, labelTop, width, labelTop + std::max(MaximumLabelHeight, textHeight));
     canvas.TextRect(rect, QStringLiteral("Maximum of %1 pts").arg(maxPoints),
                     TTextFormat{TTextFormats::tfRight, TTextFormats::tfSingleLine, TTextFormats::tfVerticalCenter});
 }

@@ -80,6 +80,11 @@ constexpr int RowIconWidth = 25;
 constexpr int RowIconHeight = 19;
 constexpr int ValueBoxWidth = 75, ValueBoxHeight = 26, ValueBoxGap = 6;
 constexpr int ValueFontHeight = 16;
+/// The least font height a figure shrinks to when its box cannot grow enough.
+constexpr int MinValueFontHeight = 10;
+/// The space kept on each side of a figure, and between a row's caption and its first box.
+constexpr int ValueBoxPadding = 4;
+constexpr int CaptionGap = 8;
 constexpr int ColumnCaptionRise = 22;
 
 // Heat map frame: captions of the slots on the left, of the days on top.
@@ -125,6 +130,27 @@ std::unique_ptr<Platform::TBitmap> ProgramPicture()
     return picture;
 }
 
+/// The width of the box's caption in the box's font.
+int CaptionWidth(Platform::TPanel& box)
+{
+    Platform::TCanvas& canvas = box.Canvas();
+    canvas.Font().Assign(box.Font());
+    return canvas.TextWidth(box.Caption());
+}
+
+/// How wide the value boxes of the table at left may grow: to the left until they reach its
+/// widest row caption, and while "You" above them keeps clear of a section heading on its line.
+int MaxValueBoxWidth(int left, int widestCaption, const Platform::TLabel& you, const Platform::TLabel& heading)
+{
+    const int valueRoom = RowWidth - RowIconWidth - widestCaption - CaptionGap - ValueBoxGap;
+    int width = std::max(ValueBoxWidth, valueRoom / 2);
+    const bool besideHeading = you.Top() < heading.Top() + heading.Height() && heading.Top() < you.Top() + you.Height();
+    const auto youLeft = [&] { return left + RowWidth - 2 * width - ValueBoxGap + (width - you.Width()) / 2; };
+    while (besideHeading && width > ValueBoxWidth && youLeft() < heading.Left() + heading.Width() + CaptionGap)
+        --width;
+    return width;
+}
+
 /// One word per line, as the word boxes show them.
 QString JoinLines(const std::vector<QString>& words)
 {
@@ -154,17 +180,17 @@ TForm1::TForm1(Platform::TComponent* AOwner)
     AddDirectionSection();
     AddTopWordsSection();
 
-    AddSection(437, 574, u'\uEA54', QStringLiteral("MESSAGE ANALYSIS"), {});
-    AddValueTable<4>(MessageRows, 437, 601, {"Messages", "Words", "Unique Words", "Characters"},
+    const Platform::TLabel* heading = AddSection(437, 574, u'\uEA54', QStringLiteral("MESSAGE ANALYSIS"), {});
+    AddValueTable<4>(MessageRows, *heading, 437, 601, {"Messages", "Words", "Unique Words", "Characters"},
                      {"\uE8BD", "\uE736", "\uEE56", "\uEDA7"});
-    AddSection(21, 703, u'\uE917', QStringLiteral("RESPONDING ANALYSIS"), {});
-    AddValueTable<3>(RespondingRows, 21, 730, {"Immediate replies", "First response time", "Average response time"},
+    heading = AddSection(21, 703, u'\uE917', QStringLiteral("RESPONDING ANALYSIS"), {});
+    AddValueTable<3>(RespondingRows, *heading, 21, 730, {"Immediate replies", "First response time", "Average response time"},
                      {"\uE8BD", "\uE736", "\uEE56"});
-    AddSection(854, 256, u'\uE8F2', QStringLiteral("CONVERSATION ANALYSIS"), {});
-    AddValueTable<5>(ConversationRows, 854, 303, {"Started", "Ended", "Top contributor", "Double messages", "Ignored"},
+    heading = AddSection(854, 256, u'\uE8F2', QStringLiteral("CONVERSATION ANALYSIS"), {});
+    AddValueTable<5>(ConversationRows, *heading, 854, 303, {"Started", "Ended", "Top contributor", "Double messages", "Ignored"},
                      {"\U0001F590\U0001F3FB", "\U0001F92B", "\U0001F3C5", "\U0001F62C", "\U0001FAE3"});
-    AddSection(854, 493, u'\uECCD', QStringLiteral("CONTENT ANALYSIS"), {});
-    AddValueTable<7>(ContentRows, 854, 526,
+    heading = AddSection(854, 493, u'\uECCD', QStringLiteral("CONTENT ANALYSIS"), {});
+    AddValueTable<7>(ContentRows, *heading, 854, 526,
                      {"Laughs", "Apologies", "Questions", "Encouragement", "Smilies", "URLs", "Attachments"},
                      {"\U0001F602", "\U0001F64F\U0001F3FB", "\uE897", "\uE11D", "\uED59", "\uE71B", "\uE8E5"});
 
@@ -190,13 +216,14 @@ Platform::TLabel* TForm1::AddLabel(int left, int top, const QString& caption, co
     return label;
 }
 
-void TForm1::AddSection(int left, int top, char16_t icon, const QString& heading, const QStringList& description)
+Platform::TLabel* TForm1::AddSection(int left, int top, char16_t icon, const QString& heading, const QStringList& description)
 {
     AddLabel(left, top, QString(QChar(icon)), IconFont, SectionIconHeight);
-    AddLabel(left + SectionHeadingIndent, top, heading, SemiboldFont, SectionHeadingHeight);
+    Platform::TLabel* headingLabel = AddLabel(left + SectionHeadingIndent, top, heading, SemiboldFont, SectionHeadingHeight);
     for (qsizetype i = 0; i < description.size(); ++i)
         AddLabel(left, top + DescriptionTop + static_cast<int>(i) * DescriptionLineHeight, description[i], UiFont,
                  DescriptionFontHeight);
+    return headingLabel;
 }
 
 void TForm1::AddSideCaptions(int meLeft, int themRight, int top)
@@ -208,30 +235,29 @@ void TForm1::AddSideCaptions(int meLeft, int themRight, int top)
 }
 
 template <std::size_t N>
-void TForm1::AddValueTable(std::array<TValueRow, N>& rows, int left, int top, const std::array<const char*, N>& captions,
-                           const std::array<const char*, N>& icons)
+void TForm1::AddValueTable(std::array<TValueRow, N>& rows, const Platform::TLabel& heading, int left, int top,
+                           const std::array<const char*, N>& captions, const std::array<const char*, N>& icons)
 {
-    const int themLeft = left + RowWidth - ValueBoxWidth;
-    const int meLeft = themLeft - ValueBoxGap - ValueBoxWidth;
-    const auto columnCaption = [&](int boxLeft, const QString& caption, TColor color) {
-        Platform::TLabel* label = AddLabel(boxLeft, top - ColumnCaptionRise, caption, SemiboldFont, SideCaptionFontHeight);
+    TValueTable table{left, rows};
+    const auto columnCaption = [&](const QString& caption, TColor color) {
+        Platform::TLabel* label = AddLabel(left, top - ColumnCaptionRise, caption, SemiboldFont, SideCaptionFontHeight);
         label->Font().SetColor(color);
-        label->SetLeft(boxLeft + (ValueBoxWidth - label->Width()) / 2);
+        return label;
     };
-    columnCaption(meLeft, QStringLiteral("You"), YouColor);
-    columnCaption(themLeft, QStringLiteral("Them"), ThemColor);
-    const auto valueBox = [this](int boxLeft, int boxTop) {
+    table.MeCaption = columnCaption(QStringLiteral("You"), YouColor);
+    table.ThemCaption = columnCaption(QStringLiteral("Them"), ThemColor);
+    const auto valueBox = [this](int boxTop) {
         auto* box = new Platform::TPanel(this);
         box->SetParent(this);
         box->SetBevelOuter(Platform::TBevelCut::bvNone);
         box->SetColor(ValueBoxColor);
         SetFont(box->Font(), BoldFont, ValueFontHeight);
-        box->SetBounds(boxLeft, boxTop, ValueBoxWidth, ValueBoxHeight);
+        box->SetBounds(0, boxTop, ValueBoxWidth, ValueBoxHeight);
         return box;
     };
+    int widestCaption = 0;
     for (std::size_t i = 0; i < N; ++i) {
         const int rowTop = top + static_cast<int>(i) * RowStep;
-        const int boxTop = rowTop + (RowHeight - ValueBoxHeight) / 2;
         const QString iconText = QString::fromUtf8(icons[i]);
         Platform::TLabel* icon = AddLabel(left, rowTop, iconText, RowIconFont(iconText), RowIconHeight);
         icon->SetAutoSize(false);
@@ -240,15 +266,48 @@ void TForm1::AddValueTable(std::array<TValueRow, N>& rows, int left, int top, co
         icon->SetLayout(Platform::TTextLayout::tlCenter);
         TValueRow& row = rows[i];
         row.Caption = AddLabel(left + RowIconWidth, rowTop, QString::fromUtf8(captions[i]), UiFont, SideCaptionFontHeight);
+        widestCaption = std::max(widestCaption, row.Caption->Width());
         row.Caption->SetAutoSize(false);
-        row.Caption->SetBounds(left + RowIconWidth, rowTop, meLeft - left - RowIconWidth, RowHeight);
         row.Caption->SetLayout(Platform::TTextLayout::tlCenter);
-        row.Me = valueBox(meLeft, boxTop);
-        row.Them = valueBox(themLeft, boxTop);
+        row.Me = valueBox(rowTop + (RowHeight - ValueBoxHeight) / 2);
+        row.Them = valueBox(row.Me->Top());
         // Read as "Messages, You: 210".
         row.Me->SetAccessibleName(row.Caption->Caption() + QStringLiteral(", You"));
         row.Them->SetAccessibleName(row.Caption->Caption() + QStringLiteral(", Them"));
     }
+    table.MaxBoxWidth = MaxValueBoxWidth(left, widestCaption, *table.MeCaption, heading);
+    PlaceValueColumns(table, ValueBoxWidth);
+    FValueTables.push_back(table);
+}
+
+void TForm1::PlaceValueColumns(const TValueTable& table, int boxWidth)
+{
+    const int themLeft = table.Left + RowWidth - boxWidth;
+    const int meLeft = themLeft - ValueBoxGap - boxWidth;
+    for (const TValueRow& row : table.Rows) {
+        row.Caption->SetBounds(table.Left + RowIconWidth, row.Caption->Top(), meLeft - table.Left - RowIconWidth, RowHeight);
+        row.Me->SetBounds(meLeft, row.Me->Top(), boxWidth, ValueBoxHeight);
+        row.Them->SetBounds(themLeft, row.Them->Top(), boxWidth, ValueBoxHeight);
+    }
+    table.MeCaption->SetLeft(meLeft + (boxWidth - table.MeCaption->Width()) / 2);
+    table.ThemCaption->SetLeft(themLeft + (boxWidth - table.ThemCaption->Width()) / 2);
+}
+
+void TForm1::FitValueColumns(const TValueTable& table)
+{
+    int needed = ValueBoxWidth;
+    for (const TValueRow& row : table.Rows)
+        for (Platform::TPanel* box : {row.Me, row.Them}) {
+            box->Font().SetHeight(-ValueFontHeight);
+            needed = std::max(needed, CaptionWidth(*box) + 2 * ValueBoxPadding);
+        }
+    const int boxWidth = std::min(needed, table.MaxBoxWidth);
+    PlaceValueColumns(table, boxWidth);
+    // A figure wider than the room the captions leave takes a smaller font.
+    for (const TValueRow& row : table.Rows)
+        for (Platform::TPanel* box : {row.Me, row.Them})
+            for (int height = ValueFontHeight; height > MinValueFontHeight && CaptionWidth(*box) + 2 * ValueBoxPadding > boxWidth;)
+                box->Font().SetHeight(-(--height));
 }
 
 void TForm1::AddHeader()
@@ -577,8 +636,10 @@ void TForm1::LoadToUI()
     PaintBox2->Invalidate();
     PaintBox1->SetHint(HeatMapDescription(FState.WeekHeatMap));
     PaintBox2->SetHint(GrowthGraphDescription(FState));
-    if (!FState.ChatLoaded)
+    if (!FState.ChatLoaded) {
+        FitValueTables();
         return;
+    }
 
     Label1->SetCaption(QStringLiteral("Your chat with ") + FState.ChatPartner);
     if (!FState.ChatMessages.empty())
@@ -613,6 +674,13 @@ void TForm1::LoadToUI()
     UICompareSet(*RespondingRows[0].Me, *RespondingRows[0].Them, FState.StatImmediateReplies);
     UICompareSetSeconds(*RespondingRows[1].Me, *RespondingRows[1].Them, FState.StatFirstResponse);
     UICompareSetSeconds(*RespondingRows[2].Me, *RespondingRows[2].Them, FState.StatAverageResponse);
+    FitValueTables();
+}
+
+void TForm1::FitValueTables()
+{
+    for (const TValueTable& table : FValueTables)
+        FitValueColumns(table);
 }
 
 } // namespace Parlix

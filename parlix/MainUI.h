@@ -12,6 +12,8 @@
 #include "ValueRelationship.h"
 
 #include <array>
+#include <span>
+#include <vector>
 
 namespace Parlix {
 
@@ -78,21 +80,39 @@ public:
     std::array<TValueRow, 7> ContentRows;
 
 private:
+    /// A value table's rows, the captions above its two value columns, and how wide its value
+    /// boxes may grow before they would reach the row captions.
+    struct TValueTable {
+        int Left = 0;
+        std::span<TValueRow> Rows;
+        Platform::TLabel* MeCaption = nullptr;
+        Platform::TLabel* ThemCaption = nullptr;
+        int MaxBoxWidth = 0;
+    };
+
     Platform::TLabel* AddLabel(int left, int top, const QString& caption, const QString& font, int height);
-    void AddSection(int left, int top, char16_t icon, const QString& heading, const QStringList& description);
+    /// Adds a section's icon, heading and description; returns the heading.
+    Platform::TLabel* AddSection(int left, int top, char16_t icon, const QString& heading, const QStringList& description);
     void AddSideCaptions(int meLeft, int themRight, int top);
     template <std::size_t N>
-    void AddValueTable(std::array<TValueRow, N>& rows, int left, int top, const std::array<const char*, N>& captions,
-                       const std::array<const char*, N>& icons);
+    void AddValueTable(std::array<TValueRow, N>& rows, const Platform::TLabel& heading, int left, int top,
+                       const std::array<const char*, N>& captions, const std::array<const char*, N>& icons);
     void AddHeader();
     void AddGrowthSection();
     void AddBalanceSection();
     void AddTimesSection();
     void AddDirectionSection();
     void AddTopWordsSection();
+    /// Lays the table's value boxes out boxWidth wide, flush with the rows' right end.
+    void PlaceValueColumns(const TValueTable& table, int boxWidth);
+    /// Widens the table's value boxes to their widest figure, within the room the captions
+    /// leave, and gives a figure that still does not fit a smaller font.
+    void FitValueColumns(const TValueTable& table);
+    void FitValueTables();
     TChatUI ChatUI();
 
     TChatState FState;
+    std::vector<TValueTable> FValueTables;
 };
 
 } // namespace Parlix

@@ -1,8 +1,7 @@
 #include "ParseHealth.h"
 
 #include "ChatModel.h"
-
-#include <QLocale>
+#include "ValueFormats.h"
 
 namespace Parlix {
 
@@ -26,12 +25,11 @@ void TParseHealth::CountMessages(std::span<const TMessage> messages)
             ExportCap = cap;
 }
 
-QStringList TParseHealth::Warnings(const TChatFormat& format, std::int64_t messageCount) const
+QStringList TParseHealth::Warnings(const TChatFormat& format, std::int64_t messageCount, const QLocale& locale) const
 {
-    const QLocale locale = QLocale::c();
     // "1 message has", "2 messages have": the count, then the singular or the plural text.
     const auto counted = [&](std::int64_t value, const char* one, const char* many) {
-        return locale.toString(static_cast<qlonglong>(value)) + u' ' + QString::fromLatin1(value == 1 ? one : many);
+        return FormatCount(value, locale) + u' ' + QString::fromLatin1(value == 1 ? one : many);
     };
     QStringList warnings;
     if (messageCount > 0 && !format.OrderProven)
@@ -48,7 +46,7 @@ QStringList TParseHealth::Warnings(const TChatFormat& format, std::int64_t messa
                             "messages are dated earlier than the message before them.");
     if (ExportCap > 0)
         warnings << QStringLiteral("The chat holds %1 messages, the most the messenger exports %2: the export was probably cut short.")
-                        .arg(locale.toString(static_cast<qlonglong>(ExportCap)),
+                        .arg(FormatCount(ExportCap, locale),
                              ExportCap == ExportCapWithMedia ? QStringLiteral("with media") : QStringLiteral("without media"));
     return warnings;
 }

@@ -2,6 +2,7 @@
 
 #include "ChatFormat.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <cstdint>
@@ -29,8 +30,9 @@ struct TParseHealth {
     /// Fills the counts that follow from the kept messages.
     void CountMessages(std::span<const TMessage> messages);
 
-    /// One sentence per doubtful finding; empty when the chat was read without doubt.
-    QStringList Warnings(const TChatFormat& format, std::int64_t messageCount) const;
+    /// One sentence per doubtful finding, its counts written as the dashboard writes them;
+    /// empty when the chat was read without doubt.
+    QStringList Warnings(const TChatFormat& format, std::int64_t messageCount, const QLocale& locale = QLocale::system()) const;
 };
 
 /// The messenger exports at most this many messages without media, and with media.

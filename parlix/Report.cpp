@@ -3,7 +3,6 @@
 #include "ChatArchive.h"
 #include "ChatParser.h"
 #include "ValueFormats.h"
-#include "ZipArchive.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -217,14 +216,13 @@ void LoadChatForReport(TChatState& state, const QString& path, const std::option
         LoadChatFile(state, path, partnerName);
         return;
     }
+    TChatArchive archive(path);
+    if (!archive.HasChatText())
+        throw Platform::Exception(QStringLiteral("The archive \"%1\" holds no chat text (.txt) file at its top level.").arg(path));
     const QTemporaryDir folder;
     if (!folder.isValid())
         throw Platform::Exception(QStringLiteral("Cannot create a temporary folder. %1").arg(folder.errorString()));
-    Platform::ExtractZipArchive(path, folder.path());
-    const QString chatFile = FindChatFile(folder.path(), path);
-    if (chatFile.isEmpty())
-        throw Platform::Exception(QStringLiteral("The archive \"%1\" holds no chat text (.txt) file at its top level.").arg(path));
-    LoadChatFile(state, chatFile, partnerName);
+    LoadChatFile(state, archive.ExtractChatText(folder.path()), partnerName);
 }
 
 QString TextReport(const TChatState& state, const QLocale& locale)
@@ -312,7 +310,7 @@ QString TextReport(const TChatState& state, const QLocale& locale)
     figure(QStringLiteral("Lines not understood"), state.Health.LinesNotUnderstood);
     figure(QStringLiteral("Out of time order"), state.Health.OutOfOrder);
     figure(QStringLiteral("Notices skipped"), state.Health.NoticesSkipped);
-    for (const QString& warning : state.Health.Warnings(state.Format, static_cast<std::int64_t>(state.ChatMessages.size())))
+    for (const QString& warning : state.Health.Warnings(state.Format, static_cast<std::int64_t>(state.ChatMessages.size()), locale))
         table.Line(QStringLiteral("Warning: ") + warning);
     return table.Text();
 }
@@ -380,7 +378,9 @@ QByteArray JsonReport(const TChatState& state)
     json.End(']');
 
     WriteFormat(json, state.Format);
-    WriteHealth(json, state.Health, state.Health.Warnings(state.Format, static_cast<std::int64_t>(state.ChatMessages.size())));
+    // The same text on every machine.
+    WriteHealth(json, state.Health,
+                state.Health.Warnings(state.Format, static_cast<std::int64_t>(state.ChatMessages.size()), QLocale::c()));
 
     json.Key("growth");
     json.Begin('[');

@@ -17,9 +17,10 @@ public:
     using Platform::Exception::Exception;
 };
 
-/// Loads the chat at path, an export archive or a chat text file, for a report. An archive is
-/// extracted into a private temporary folder that is removed afterwards; the stored chat of
-/// the program is never touched. Without partner, the name comes from the file name.
+/// Loads the chat at path, an export archive or a chat text file, for a report. Of an archive
+/// only the chat text is unpacked, into a private temporary folder that is removed afterwards;
+/// the stored chat of the program is never touched. Without partner, the name comes from the
+/// file name.
 void LoadChatForReport(TChatState& state, const QString& path, const std::optional<QString>& partner);
 
 /// A readable You/Them report with the dashboard's formats.

@@ -6,9 +6,11 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace Platform {
 
@@ -211,6 +213,13 @@ void WriteUtf8TextFile(const QString& path, const QString& text)
     file.write(text.toUtf8());
     if (!file.commit())
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+}
+
+QString FormatDataSize(std::uint64_t bytes)
+{
+    // Units of 1,024 named KB, MB, GB, as file managers show them; one decimal is enough to compare.
+    return QLocale::system().formattedDataSize(static_cast<qint64>(std::min<std::uint64_t>(bytes, std::numeric_limits<qint64>::max())), 1,
+                                               QLocale::DataSizeTraditionalFormat);
 }
 
 } // namespace Platform

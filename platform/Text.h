@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ QString ReadUtf8TextFile(const QString& path);
 
 /// Writes text as UTF-8 with a byte-order mark, replacing the file.
 void WriteUtf8TextFile(const QString& path, const QString& text);
+
+/// A size in bytes as the user reads it, in the user's locale: "3.0 GB", "512 bytes".
+QString FormatDataSize(std::uint64_t bytes);
 
 /// Splits text into lines at CR LF, LF or a lone CR. A line break at the very end gives no
 /// extra empty line; empty lines in between stay. Works on QStringView and QByteArrayView.

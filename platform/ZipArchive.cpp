@@ -1,14 +1,15 @@
 #include "ZipArchive.h"
 
 #include "Exception.h"
+#include "Text.h"
 
 #include <QFile>
+#include <QStorageInfo>
 
 #include <zip.h>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sys/stat.h>
 
 namespace Platform {
@@ -17,13 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ZipCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
 struct ZipFileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
-using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 using ZipFileHandle = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
 QString ErrorText(zip_error_t* error)
@@ -31,8 +28,10 @@ QString ErrorText(zip_error_t* error)
     return QString::fromLocal8Bit(zip_error_strerror(error));
 }
 
-ZipHandle OpenArchive(const QString& archive)
+zip_t* OpenArchive(const QString& archive)
 {
+    if (!QFile::exists(archive))
+        throw Exception(QStringLiteral("ZIP file does not exist."));
     int code = 0;
     zip_t* handle = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
     if (!handle) {
@@ -42,7 +41,7 @@ ZipHandle OpenArchive(const QString& archive)
         zip_error_fini(&error);
         throw Exception(text);
     }
-    return ZipHandle(handle);
+    return handle;
 }
 
 bool IsLinkEntry(zip_t* archive, zip_uint64_t index)
@@ -54,21 +53,28 @@ bool IsLinkEntry(zip_t* archive, zip_uint64_t index)
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-/// The entry's path below the folder, or an exception when it would leave it.
-fs::path SafeRelativePath(const QString& name)
+fs::path EncodedPath(const QString& name)
 {
-    const fs::path path(QFile::encodeName(name).toStdString());
+    return fs::path(QFile::encodeName(name).toStdString());
+}
+
+/// Why the entry may not be extracted, or nothing when it lands inside the target folder.
+QString RefusalReason(const QString& name, bool link)
+{
+    const fs::path path = EncodedPath(name);
     bool hasPart = false;
     for (const fs::path& part : path.relative_path()) {
         if (part == "..")
-            throw Exception(QStringLiteral("The archive entry \"%1\" points outside the target folder and was refused.").arg(name));
+            return QStringLiteral("The archive entry \"%1\" points outside the target folder and was refused.").arg(name);
         hasPart = hasPart || (part != "." && !part.empty());
     }
     if (path.is_absolute() || path.has_root_name() || name.startsWith(QLatin1Char('/')))
-        throw Exception(QStringLiteral("The archive entry \"%1\" has an absolute path and was refused.").arg(name));
+        return QStringLiteral("The archive entry \"%1\" has an absolute path and was refused.").arg(name);
     if (!hasPart)
-        throw Exception(QStringLiteral("The archive entry \"%1\" has no usable name and was refused.").arg(name));
-    return path.lexically_normal();
+        return QStringLiteral("The archive entry \"%1\" has no usable name and was refused.").arg(name);
+    if (link)
+        return QStringLiteral("The archive entry \"%1\" is a link and was refused.").arg(name);
+    return {};
 }
 
 void CreateFolder(const fs::path& folder)
@@ -80,64 +86,97 @@ void CreateFolder(const fs::path& folder)
                             .arg(QString::fromStdString(folder.string()), QString::fromLocal8Bit(error.message().c_str())));
 }
 
-void ExtractEntry(zip_t* archive, zip_uint64_t index, const fs::path& target)
+/// Raises before anything is written when size bytes do not fit into the folder's free space.
+void CheckFreeSpace(const TZipEntry& entry, const fs::path& folder)
 {
-    ZipFileHandle entry(zip_fopen_index(archive, index, 0));
-    if (!entry)
-        throw Exception(ErrorText(zip_get_error(archive)));
+    const QString path = QFile::decodeName(folder.c_str());
+    const QStorageInfo storage(path);
+    if (!storage.isValid())
+        return;
+    const qint64 available = storage.bytesAvailable();
+    if (available >= 0 && entry.Size > static_cast<std::uint64_t>(available))
+        throw Exception(QStringLiteral("The archive entry \"%1\" needs %2, but only %3 are free in \"%4\".")
+                            .arg(entry.Name, FormatDataSize(entry.Size), FormatDataSize(static_cast<std::uint64_t>(available)), path));
+}
+
+/// Copies the entry's data into target, never more than the size the archive states.
+void WriteEntryData(zip_file_t* file, const TZipEntry& entry, const fs::path& target)
+{
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out)
-        throw Exception(QStringLiteral("Cannot create file \"%1\".").arg(QString::fromStdString(target.string())));
+        throw Exception(QStringLiteral("Cannot create file \"%1\".").arg(QFile::decodeName(target.c_str())));
     char buffer[64 * 1024];
+    std::uint64_t written = 0;
     for (;;) {
-        const zip_int64_t n = zip_fread(entry.get(), buffer, sizeof buffer);
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
         if (n < 0)
-            throw Exception(ErrorText(zip_file_get_error(entry.get())));
+            throw Exception(ErrorText(zip_file_get_error(file)));
         if (n == 0)
             break;
+        written += static_cast<std::uint64_t>(n);
+        if (written > entry.Size)
+            throw Exception(QStringLiteral("The archive entry \"%1\" holds more data than the %2 the archive states; the archive is "
+                                           "damaged and the entry was not extracted.")
+                                .arg(entry.Name, FormatDataSize(entry.Size)));
         out.write(buffer, n);
         if (!out)
-            throw Exception(QStringLiteral("Cannot write file \"%1\".").arg(QString::fromStdString(target.string())));
+            throw Exception(QStringLiteral("Cannot write file \"%1\".").arg(QFile::decodeName(target.c_str())));
     }
 }
 
 } // namespace
 
-QStringList ListZipEntries(const QString& archive)
+void TZipArchive::TCloser::operator()(zip* archive) const
 {
-    const ZipHandle handle = OpenArchive(archive);
-    const zip_int64_t count = zip_get_num_entries(handle.get(), 0);
-    QStringList names;
-    for (zip_int64_t i = 0; i < count; ++i)
-        names << QString::fromUtf8(zip_get_name(handle.get(), static_cast<zip_uint64_t>(i), 0));
-    return names;
+    zip_discard(archive);
 }
 
-void ExtractZipArchive(const QString& archive, const QString& folder)
+TZipArchive::TZipArchive(const QString& archive)
+    : FArchive(OpenArchive(archive))
 {
-    if (!QFile::exists(archive))
-        throw Exception(QStringLiteral("ZIP file does not exist."));
-    const fs::path root(QFile::encodeName(folder).toStdString());
-    CreateFolder(root);
-    const ZipHandle handle = OpenArchive(archive);
-    const zip_int64_t count = zip_get_num_entries(handle.get(), 0);
+    const zip_int64_t count = zip_get_num_entries(FArchive.get(), 0);
+    FEntries.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        const char* rawName = zip_get_name(handle.get(), index, 0);
-        if (!rawName)
-            throw Exception(ErrorText(zip_get_error(handle.get())));
-        const QString name = QString::fromUtf8(rawName);
-        const fs::path relative = SafeRelativePath(name);
-        if (IsLinkEntry(handle.get(), index))
-            throw Exception(QStringLiteral("The archive entry \"%1\" is a link and was refused.").arg(name));
-        const fs::path target = root / relative;
-        if (name.endsWith(QLatin1Char('/'))) {
-            CreateFolder(target);
-            continue;
-        }
-        CreateFolder(target.parent_path());
-        ExtractEntry(handle.get(), index, target);
+        zip_stat_t stat;
+        if (zip_stat_index(FArchive.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+            throw Exception(ErrorText(zip_get_error(FArchive.get())));
+        TZipEntry entry;
+        entry.Name = QString::fromUtf8(stat.name);
+        entry.Size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+        entry.Folder = entry.Name.endsWith(QLatin1Char('/'));
+        if (RefusalReason(entry.Name, IsLinkEntry(FArchive.get(), index)).isEmpty())
+            entry.Path = QFile::decodeName(EncodedPath(entry.Name).lexically_normal().c_str());
+        FEntries.push_back(std::move(entry));
     }
+}
+
+TZipArchive::~TZipArchive() = default;
+
+QString TZipArchive::ExtractEntry(std::size_t index, const QString& folder)
+{
+    const TZipEntry& entry = FEntries.at(index);
+    const auto zipIndex = static_cast<zip_uint64_t>(index);
+    if (const QString reason = RefusalReason(entry.Name, IsLinkEntry(FArchive.get(), zipIndex)); !reason.isEmpty())
+        throw Exception(reason);
+    const fs::path target = EncodedPath(folder) / EncodedPath(entry.Path);
+    if (entry.Folder) {
+        CreateFolder(target);
+        return QFile::decodeName(target.c_str());
+    }
+    CreateFolder(target.parent_path());
+    CheckFreeSpace(entry, target.parent_path());
+    const ZipFileHandle file(zip_fopen_index(FArchive.get(), zipIndex, 0));
+    if (!file)
+        throw Exception(ErrorText(zip_get_error(FArchive.get())));
+    try {
+        WriteEntryData(file.get(), entry, target);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(target, ignored);
+        throw;
+    }
+    return QFile::decodeName(target.c_str());
 }
 
 } // namespace Platform

@@ -4,7 +4,10 @@
 #include "WidgetBridge.h"
 
 #include <QCommandLinkButton>
+#include <QFocusEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
 
 namespace Platform {
 
@@ -12,6 +15,57 @@ namespace {
 
 constexpr int DefaultButtonWidth = 75;
 constexpr int DefaultButtonHeight = 25;
+/// A disabled command link's caption lies this far (of 255) from its colour to the background.
+constexpr int DisabledFade = 128;
+constexpr int FocusFrameWidth = 2;
+constexpr int FocusFrameInset = 2;
+constexpr qreal FocusFrameRadius = 3;
+
+/// A command link that frames itself in its caption's colour while it has a focus that a click
+/// did not give it: the style frames a command link only while the pointer is over it.
+class TCommandLinkWidget : public TWidgetBridge<QCommandLinkButton> {
+public:
+    using TWidgetBridge::TWidgetBridge;
+
+protected:
+    void initStyleOption(QStyleOptionButton* option) const override
+    {
+        QCommandLinkButton::initStyleOption(option);
+        // A link disabled under the pointer hears of no leave: it would keep its hover face.
+        if (!isEnabled())
+            option->state &= ~QStyle::State_MouseOver;
+    }
+
+    void focusInEvent(QFocusEvent* e) override
+    {
+        // The window's own focus moves (Tab, arrows) come as "other"; a click hides the frame,
+        // and the window's return to the front keeps it as it was.
+        switch (e->reason()) {
+        case Qt::MouseFocusReason: FKeyboardFocus = false; break;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason: break;
+        default: FKeyboardFocus = true; break;
+        }
+        QCommandLinkButton::focusInEvent(e);
+    }
+
+    void paintEvent(QPaintEvent* e) override
+    {
+        TWidgetBridge::paintEvent(e);
+        if (!hasFocus() || !FKeyboardFocus)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), FocusFrameWidth));
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = FocusFrameInset + FocusFrameWidth / 2.0;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), FocusFrameRadius, FocusFrameRadius);
+    }
+
+private:
+    bool FKeyboardFocus = false;
+};
 
 } // namespace
 
@@ -64,14 +118,52 @@ void TButton::SetDefault(bool value)
 QWidget* TButton::CreateWidget()
 {
     QPushButton* button = nullptr;
-    if (FStyle == TButtonStyle::bsCommandLink)
-        button = new TWidgetBridge<QCommandLinkButton>(this);
-    else
+    if (FStyle == TButtonStyle::bsCommandLink) {
+        auto* link = new TCommandLinkWidget(this);
+        ApplyColors(*link);
+        button = link;
+    } else {
         button = new TWidgetBridge<QPushButton>(this);
+    }
     button->setAutoDefault(false);
     button->setDefault(FDefault);
     QObject::connect(button, &QAbstractButton::clicked, button, [this] { CallProtected(this, [this] { Click(); }); });
     return button;
+}
+
+void TButton::FontChanged()
+{
+    TWinControl::FontChanged();
+    UpdateLinkColors();
+}
+
+void TButton::ColorChanged()
+{
+    TWinControl::ColorChanged();
+    UpdateLinkColors();
+}
+
+void TButton::UpdateLinkColors()
+{
+    if (auto* link = qobject_cast<QCommandLinkButton*>(HandleAllocated() ? Handle() : nullptr))
+        ApplyColors(*link);
+}
+
+void TButton::ApplyColors(QCommandLinkButton& link) const
+{
+    const QColor text = ToQColor(Font().Color());
+    const QColor background = ToQColor(Color());
+    const auto fade = [&](int from, int to) { return from + (to - from) * DisabledFade / 255; };
+    const QColor disabled(fade(text.red(), background.red()), fade(text.green(), background.green()),
+                          fade(text.blue(), background.blue()));
+    QPalette palette = link.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, text);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+    // The window's background shows through; a picture of the control draws it the same way.
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Button, background);
+    link.setPalette(palette);
 }
 
 void TButton::ApplyText()

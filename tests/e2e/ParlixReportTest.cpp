@@ -1,6 +1,7 @@
 // The parlix program run as a user would: exit codes, standard output and standard error.
 
 #include "ParlixRun.h"
+#include "../ZipWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,11 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         return file.fileName();
+    }
+    QString WriteStating(const QString& name, const std::vector<TStatedEntry>& entries) const
+    {
+        WriteZipStating(FSandbox.Path(name), entries);
+        return FSandbox.Path(name);
     }
     bool SandboxUntouched() const
     {
@@ -66,6 +72,12 @@ TEST_F(ParlixReportTest, FailuresGiveOneLineAndAnExitCode)
         {{QStringLiteral("--report"), QStringLiteral("--partner"), QStringLiteral("Ann"), Write(QStringLiteral("d.zip"), "PK\x03\x04 damaged")}, 1, "parlix: "},
         {{QStringLiteral("--report"), QStringLiteral("--partner"), QStringLiteral("Ann"), Write(QStringLiteral("bad.txt"), "1/1/24, 1:00 - Ann: \xC3")}, 1, "UTF-8"},
         {{QStringLiteral("--report"), QStringLiteral("--partner"), QStringLiteral("Ann"), Write(QStringLiteral("text.zip"), "not a zip")}, 1, "parlix: "},
+        {{QStringLiteral("--report"), QStringLiteral("--partner"), QStringLiteral("Ann"),
+          WriteStating(QStringLiteral("huge.zip"), {{"chat.txt", "1/1/24, 1:00 - Ann: hi\n", std::uint64_t{3} << 30}})},
+         1, "The archive's chat text \"chat.txt\" would unpack to "},
+        {{QStringLiteral("--report"), QStringLiteral("--partner"), QStringLiteral("Ann"),
+          WriteStating(QStringLiteral("lying.zip"), {{"chat.txt", "1/1/24, 1:00 - Ann: hi\n", 4}})},
+         1, "holds more data than the 4 bytes the archive states"},
         {{QStringLiteral("--report"), QStringLiteral("--bogus"), Sample()}, 2, "unknown option --bogus"},
         {{QStringLiteral("--report")}, 2, "needs a PATH"},
     };
@@ -77,6 +89,7 @@ TEST_F(ParlixReportTest, FailuresGiveOneLineAndAnExitCode)
         EXPECT_TRUE(run.Err.contains(c.message)) << run.Err.toStdString();
         EXPECT_TRUE(run.Err.startsWith("parlix: "));
     }
+    EXPECT_TRUE(SandboxUntouched()); // nothing unpacked stays behind
 }
 
 TEST_F(ParlixReportTest, HelpDocumentsTheOptions)

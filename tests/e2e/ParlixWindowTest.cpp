@@ -9,11 +9,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "../ImageProbes.h"
 #include "WaitFor.h"
 #include "XServer.h"
+
+#include <X11/keysym.h>
 
 #include <cmath>
 #include <functional>
@@ -24,6 +28,11 @@ namespace {
 
 constexpr int BalanceLeft = 21, BalanceWidth = 350, BalanceRowY = 383 + 13;
 constexpr int CloseButtonX = 826 + 149 / 2, CloseButtonY = 16 + 41 / 2;
+// The two command links' captions (right of their arrows), and the open button's right edge.
+const QRect CloseCaption(826 + 40, 16 + 5, 149 - 50, 41 - 10);
+const QRect OpenCaption(1211 - 172, 16 + 5, 162, 41 - 10);
+constexpr int OpenRight = 1211;
+const QColor WindowColor(41, 26, 43);
 
 /// The width of the green run of the balance bar, read from the screen.
 int GreenBarWidth(const TXServer& server, Window window)
@@ -136,6 +145,55 @@ TEST_F(ParlixWindowTest, ImportRestartAndCloseStatistics)
     window = Start({});
     ASSERT_TRUE(window);
     EXPECT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) == 175; }));
+}
+
+TEST_F(ParlixWindowTest, CommandLinksReadAsInThePictureAndShowTheKeyboardFocus)
+{
+    // The picture of the same chat, drawn without a display.
+    QProcess render;
+    render.setProcessEnvironment(Environment());
+    const QString picture = FSandbox.filePath(QStringLiteral("dashboard.png"));
+    render.start(QStringLiteral(PARLIX_PROGRAM), {QStringLiteral("--render"), picture, Sample()});
+    ASSERT_TRUE(render.waitForFinished(60'000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+
+    const int loaded = ExpectedGreenWidth();
+    const auto window = Start({Sample()});
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) == loaded; })) << "the chat shows";
+    // Away from the pointer, neither shows a face: the form's colour at their outer edges.
+    const auto faceless = [&](const QImage& image) {
+        for (const int x : {826, 827, 828, OpenRight - 3, OpenRight - 2, OpenRight - 1})
+            if (image.pixelColor(x, CloseButtonY) != WindowColor)
+                return false;
+        return true;
+    };
+    FServer.MoveTo(*window, 600, 600);
+    EXPECT_TRUE(WaitFor([&] { return faceless(FServer.Capture(*window)); })) << "no face of their own";
+    const QImage screen = FServer.Capture(*window);
+    const QImage drawn(picture);
+    for (const auto& [what, image] : {std::pair{"window", screen}, std::pair{"picture", drawn}}) {
+        ASSERT_FALSE(image.isNull()) << what;
+        EXPECT_TRUE(faceless(image)) << what;
+        EXPECT_EQ(Brightest(image, CloseCaption), 3 * 255) << what << ": the close caption in white";
+        EXPECT_EQ(Brightest(image, OpenCaption), 3 * 255) << what << ": the open caption in white";
+    }
+
+    FServer.Click(*window, CloseButtonX, CloseButtonY);
+    ASSERT_TRUE(WaitFor([&] { return GreenBarWidth(FServer, *window) == 175; }));
+    FServer.MoveTo(*window, 600, 600);
+    EXPECT_TRUE(WaitFor([&] { return faceless(FServer.Capture(*window)); }))
+        << "clicked and disabled under the pointer, the close button keeps no face";
+    const int disabled = Brightest(FServer.Capture(*window), CloseCaption);
+    EXPECT_LT(disabled, 3 * 200) << "the disabled close button reads dimmer than the open one";
+    EXPECT_GT(disabled, 3 * 120) << "and still reads";
+
+    // Tab moves the keyboard focus onto the open button, which frames itself.
+    const QPoint onFrame(OpenRight - 3, 16 + 41 / 2);
+    EXPECT_EQ(FServer.Capture(*window).pixelColor(onFrame), WindowColor);
+    FServer.Press(*window, XK_Tab);
+    EXPECT_TRUE(WaitFor([&] { return FServer.Capture(*window).pixelColor(onFrame) == QColor(Qt::white); }))
+        << "no focus frame on the open button";
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
-
 
 #include <map>
 #include <optional>
@@ -54,6 +54,20 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
+    /// What the import left in the data folder: the stored chat alone, no Temp folder.
+    QStringList DataFolderFiles() const
+    {
+        QStringList files;
+        for (QDirIterator it(State.AppDataFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            files << QDir(State.AppDataFolder).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+    const QStringList StoredChatOnly{QStringLiteral("Database"), QStringLiteral("Database/chatlog.txt"),
+                                     QStringLiteral("Database/chatwith.dat")};
+
     /// Imports Ann's chat as the chat stored before each failure case.
     void ImportAnn()
     {
@@ -93,7 +107,7 @@ TEST_F(ChatImportTest, NamedArchiveImportsWithoutPrompt)
     EXPECT_EQ(State.ChatMessages[0].Sender, TSender::Them);
     EXPECT_EQ(Stored(QStringLiteral("chatlog.txt")), AnnChat);
     EXPECT_EQ(Stored(QStringLiteral("chatwith.dat")), QByteArray("\xEF\xBB\xBF" "Ann"));
-    EXPECT_TRUE(QFile::exists(State.TempFolder + QStringLiteral("IMG-1.jpg")));
+    EXPECT_EQ(DataFolderFiles(), StoredChatOnly) << "the photo was never unpacked, Temp is gone";
 }
 
 TEST_F(ChatImportTest, BracketExportCopyImportsWithoutPrompt)
@@ -125,6 +139,14 @@ TEST_F(ChatImportTest, DoubtfulChatShowsOneWarningAfterTheImport)
     LoadFromDatabaseEx(State, UI);
     EXPECT_TRUE(Warnings.isEmpty());
     EXPECT_EQ(State.ChatMessages.size(), 2u);
+}
+
+TEST_F(ChatImportTest, TheWarningWritesItsCountsAsTheDashboardDoes)
+{
+    const QByteArray chat = QByteArray("exported chat\n").repeated(1500) + AnnChat;
+    OpenChat(State, MakeZip(QStringLiteral("WhatsApp Chat with Ann.zip"), {{"WhatsApp Chat with Ann.txt", chat}}), UI);
+    EXPECT_EQ(Warnings, QStringList{QStringLiteral("The chat was imported, but parts of it may be read wrongly.\n\n"
+                                                   "1,500 lines could not be understood and were left out.")});
 }
 
 TEST_F(ChatImportTest, UnnamedArchiveAsksForThePartner)
@@ -177,6 +199,8 @@ TEST_F(ChatImportTest, FailuresShowTheirMessageAndKeepThePreviousChat)
         {"text only in a sub-folder", {{"chat/WhatsApp Chat with Carl.txt", CarlChat}},
          QStringLiteral("The chat log could not be read. Sorry about that :/")},
         {"no text at all", {{"IMG-1.jpg", "jpeg"}}, QStringLiteral("The chat log could not be read. Sorry about that :/")},
+        {"text only outside the folder", {{"../WhatsApp Chat with Carl.txt", CarlChat}},
+         QStringLiteral("The chat log could not be read. Sorry about that :/")},
     };
     for (const Case& c : cases) {
         ImportAnn();
@@ -190,31 +214,50 @@ TEST_F(ChatImportTest, FailuresShowTheirMessageAndKeepThePreviousChat)
         EXPECT_TRUE(State.ChatLoaded) << c.what;
         EXPECT_EQ(State.ChatPartner, QStringLiteral("Ann")) << c.what;
         EXPECT_EQ(Stored(QStringLiteral("chatlog.txt")), AnnChat) << c.what;
+        EXPECT_EQ(DataFolderFiles(), StoredChatOnly) << c.what;
     }
+    EXPECT_FALSE(QFile::exists(State.AppDataFolder + QStringLiteral("../WhatsApp Chat with Carl.txt")));
 }
 
-TEST_F(ChatImportTest, DamagedArchivesRaiseAndKeepThePreviousChat)
+// Raised failures reach the window's error display, which shows their message.
+TEST_F(ChatImportTest, ArchivesThatCannotBeTrustedRaiseAndKeepThePreviousChat)
 {
     struct Case {
         const char* what;
-        QString archive;
+        std::optional<std::vector<TStatedEntry>> entries; // nothing: not a zip archive
+        const char* message;                              // the start of the message shown
     };
-    ImportAnn();
-    QFile bad(Sandbox.Path(QStringLiteral("WhatsApp Chat with Bad.zip")));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("PK\x03\x04 broken");
-    bad.close();
     const Case cases[] = {
-        {"not a zip", bad.fileName()},
-        {"entry escaping the folder", MakeZip(QStringLiteral("WhatsApp Chat with Eve.zip"), {{"../escape.txt", CarlChat}})},
+        {"not a zip", std::nullopt, ""},
+        // The archive states 3 GB for a few bytes: refused before anything is written.
+        {"chat text over the limit", std::vector<TStatedEntry>{{"IMG-1.jpg", "jpeg", 4}, {"WhatsApp Chat with Eve.txt", CarlChat, std::uint64_t{3} << 30}},
+         "The archive's chat text \"WhatsApp Chat with Eve.txt\" would unpack to "},
+        {"stated size smaller than the data", std::vector<TStatedEntry>{{"WhatsApp Chat with Eve.txt", CarlChat, 8}},
+         "The archive entry \"WhatsApp Chat with Eve.txt\" holds more data than the 8 bytes the archive states; the archive is "
+         "damaged and the entry was not extracted."},
     };
     for (const Case& c : cases) {
-        EXPECT_THROW(OpenChat(State, c.archive, UI), Platform::Exception) << c.what;
+        ImportAnn();
+        const QString archive = Sandbox.Path(QStringLiteral("WhatsApp Chat with Eve.zip"));
+        if (c.entries) {
+            WriteZipStating(archive, *c.entries);
+        } else {
+            QFile bad(archive);
+            ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+            bad.write("PK\x03\x04 broken");
+        }
+        try {
+            OpenChat(State, archive, UI);
+            ADD_FAILURE() << c.what << " was imported";
+        } catch (const Platform::Exception& error) {
+            EXPECT_TRUE(error.Message().startsWith(QString::fromUtf8(c.message))) << c.what << ": " << error.Message().toStdString();
+        }
         EXPECT_TRUE(Warnings.isEmpty()) << c.what;
+        EXPECT_EQ(Refreshes, 0) << c.what;
         EXPECT_EQ(Stored(QStringLiteral("chatlog.txt")), AnnChat) << c.what;
         EXPECT_EQ(State.ChatPartner, QStringLiteral("Ann")) << c.what;
+        EXPECT_EQ(DataFolderFiles(), StoredChatOnly) << c.what;
     }
-    EXPECT_FALSE(QFile::exists(State.AppDataFolder + QStringLiteral("escape.txt")));
 }
 
 TEST_F(ChatImportTest, SecondImportReplacesTheFirst)

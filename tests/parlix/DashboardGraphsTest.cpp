@@ -133,6 +133,50 @@ TEST(GrowthGraph, StackedBarsAndTheDottedMaximum)
     EXPECT_LT(dots, 800) << "with gaps";
 }
 
+/// The rows of a rectangle that hold light text, its smoothed edges included: the height of the
+/// text's ink there.
+int LightRows(const QImage& image, const Platform::TRect& rect)
+{
+    int rows = 0;
+    for (int y = rect.Top; y < rect.Bottom; ++y) {
+        bool ink = false;
+        for (int x = rect.Left; x < rect.Right && !ink; ++x) {
+            const QColor color = image.pixelColor(x, y);
+            ink = std::min({color.red(), color.green(), color.blue()}) > 100;
+        }
+        rows += ink ? 1 : 0;
+    }
+    return rows;
+}
+
+TEST(GrowthGraph, TheMaximumLabelIsNotClipped)
+{
+    struct Case {
+        std::int64_t points;
+        int lineY; // where the dotted line lies
+    };
+    const Case cases[] = {
+        {250, PlotHeight - 47}, // near the top: the label below the line
+        {40, PlotHeight - 22},  // low: the label above it
+    };
+    // The label's text drawn where nothing can cut it, for its whole height.
+    Platform::TBitmap reference(300, 60);
+    FillWithWindowColor(reference);
+    reference.Canvas().Font().SetColor(Guide);
+    reference.Canvas().Font().SetSize(8);
+    for (const Case& c : cases) {
+        const QString label = QStringLiteral("Maximum of %1 pts").arg(c.points);
+        FillWithWindowColor(reference);
+        reference.Canvas().TextOut(10, 10, label);
+        const int whole = LightRows(reference.Image(), Platform::Rect(0, 0, 300, 60));
+        // The right end of the graph holds the label and the dotted line only.
+        const QImage image = PaintGraph(GrowthState(c.points, 0, 5));
+        const int above = LightRows(image, Platform::Rect(GraphWidth - 150, 0, GraphWidth, c.lineY));
+        const int below = LightRows(image, Platform::Rect(GraphWidth - 150, c.lineY + 1, GraphWidth, PlotHeight));
+        EXPECT_EQ(std::max(above, below), whole) << label.toStdString();
+    }
+}
+
 TEST(GrowthGraph, MonthLabelsSpreadOverTheWidth)
 {
     struct Case {

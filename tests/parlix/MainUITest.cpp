@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <vector>
+
 namespace Parlix {
 namespace {
 
@@ -131,6 +133,83 @@ TEST_F(MainUITest, BalanceBarAndValueColoursInThePicture)
     EXPECT_GT(countInBox(*Form.MessageRows[1].Me, Lime), 5);
     EXPECT_EQ(countInBox(*Form.MessageRows[1].Me, Red), 0);
     EXPECT_GT(countInBox(*Form.MessageRows[1].Them, Red), 5);
+}
+
+TEST_F(MainUITest, TheLargestFiguresOfAHugeChatShowWhole)
+{
+    // What a chat of 4 million messages gives at most, and the widest count a box can show at all.
+    TChatState& state = Form.State();
+    state.ChatLoaded = true;
+    state.StatMessages = {3'999'999, 2'876'543};
+    state.StatWords = {17'565'140, 39'999'999};
+    state.StatUniqueWords = {1'048'576, 987'654};
+    state.StatCharacters = {240'000'000, 2'147'483'647};
+    for (TInt64Pair* pair : {&state.StatLaughs, &state.StatApologies, &state.StatQuestions, &state.StatEncouragement,
+                             &state.StatSmilies, &state.StatURLs, &state.StatAttachments})
+        *pair = {3'999'999, 3'999'998};
+    for (TInt64Pair* pair : {&state.StatStarted, &state.StatEnded, &state.StatTopContributor, &state.StatDoubleMessages,
+                             &state.StatIgnored})
+        *pair = {1'999'999, 1'888'888};
+    state.StatImmediateReplies = {1.0f, 0.0f};
+    state.StatFirstResponse = {3'599'999, 359'999}; // 999:59:59 and 99:59:59
+    state.StatAverageResponse = {3'599'999, 0};
+    Form.LoadToUI();
+    ASSERT_EQ(Form.MessageRows[1].Me->Caption(), QStringLiteral("17,565,140"));
+
+    const QImage image = Platform::RenderControl(Form);
+    // The figure's ink: every pixel of the box that is not its background.
+    const auto ink = [&](const Platform::TPanel& box) {
+        QRect bounds;
+        for (int y = box.Top(); y < box.Top() + box.Height(); ++y)
+            for (int x = box.Left(); x < box.Left() + box.Width(); ++x)
+                if (Platform::FromQColor(image.pixelColor(x, y)) != RGB(44, 43, 61))
+                    bounds |= QRect(x, y, 1, 1);
+        return bounds;
+    };
+    const auto table = [](const auto& rows) { return std::vector<TValueRow>(rows.begin(), rows.end()); };
+    for (const std::vector<TValueRow>& rows : {table(Form.MessageRows), table(Form.RespondingRows), table(Form.ConversationRows),
+                                               table(Form.ContentRows)}) {
+        for (const TValueRow& row : rows) {
+            const std::string what = row.Caption->Caption().toStdString();
+            EXPECT_LE(row.Caption->Left() + row.Caption->Width(), row.Me->Left()) << what << ": the caption stays clear";
+            EXPECT_EQ(row.Me->Left() + row.Me->Width() + 6, row.Them->Left()) << what;
+            EXPECT_EQ(row.Them->Left() + row.Them->Width(), rows[0].Them->Left() + rows[0].Them->Width()) << what;
+            for (const Platform::TPanel* box : {row.Me, row.Them}) {
+                const QRect figure = ink(*box);
+                const std::string shown = what + " " + box->Caption().toStdString();
+                EXPECT_GE(box->Width(), 75) << shown;
+                // A cut figure runs into the box's edges; a whole one keeps clear of them.
+                EXPECT_GT(figure.left(), box->Left() + 1) << shown;
+                EXPECT_LT(figure.right(), box->Left() + box->Width() - 2) << shown;
+                EXPECT_GT(figure.top(), box->Top()) << shown;
+                EXPECT_LT(figure.bottom(), box->Top() + box->Height() - 1) << shown;
+                EXPECT_GE(figure.height(), 9) << shown << ": still readable";
+            }
+        }
+    }
+    // The captions above the widened columns keep clear of every other text.
+    std::vector<const Platform::TLabel*> labels;
+    for (const Platform::TComponent* component : Form.ComponentList())
+        if (const auto* label = dynamic_cast<const Platform::TLabel*>(component); label && !label->Caption().isEmpty())
+            labels.push_back(label);
+    const auto bounds = [](const Platform::TLabel* label) { return QRect(label->Left(), label->Top(), label->Width(), label->Height()); };
+    for (const Platform::TLabel* caption : labels) {
+        if (caption->Caption() != QStringLiteral("You") && caption->Caption() != QStringLiteral("Them"))
+            continue;
+        for (const Platform::TLabel* other : labels)
+            EXPECT_TRUE(other == caption || !bounds(caption).intersects(bounds(other)))
+                << caption->Caption().toStdString() << " at " << caption->Left() << "," << caption->Top() << " meets "
+                << other->Caption().toStdString();
+    }
+
+    // Small figures keep the designed boxes.
+    state.StatMessages = {210, 190};
+    state.StatWords = {1'834, 1'524};
+    state.StatUniqueWords = {317, 315};
+    state.StatCharacters = {8'507, 7'246};
+    Form.LoadToUI();
+    for (const TValueRow& row : Form.MessageRows)
+        EXPECT_EQ(row.Them->Width(), 75) << row.Caption->Caption().toStdString();
 }
 
 TEST_F(MainUITest, SectionAndRowIconsAreDrawnInWhite)

@@ -44,6 +44,13 @@ protected:
         return path;
     }
 
+    QString MakeStatingZip(const QString& name, const std::vector<TStatedEntry>& entries) const
+    {
+        const QString path = FSandbox.filePath(name);
+        WriteZipStating(path, entries);
+        return path;
+    }
+
     QString WriteText(const QString& name, const QByteArray& content) const
     {
         const QString path = FSandbox.filePath(name);
@@ -96,6 +103,12 @@ TEST_F(ReportTest, ArchiveRules)
     EXPECT_THROW(LoadChatForReport(state, WriteText(QStringLiteral("bad.txt"), "1/1/24, 1:00 - Ann: \xFF"), QStringLiteral("Ann")),
                  Platform::Exception);
     EXPECT_THROW(LoadChatForReport(state, QStringLiteral("/nonexistent/chat.zip"), QStringLiteral("Ann")), Platform::Exception);
+    // A chat text stating 3 GB, and one holding more than it states.
+    EXPECT_THROW(LoadChatForReport(state, MakeStatingZip(QStringLiteral("huge.zip"), {{"chat.txt", ChatText, std::uint64_t{3} << 30}}),
+                                   QStringLiteral("Ann")),
+                 Platform::Exception);
+    EXPECT_THROW(LoadChatForReport(state, MakeStatingZip(QStringLiteral("lying.zip"), {{"chat.txt", ChatText, 10}}), QStringLiteral("Ann")),
+                 Platform::Exception);
     EXPECT_TRUE(TempIsEmpty());
 }
 

@@ -1,10 +1,12 @@
 #include "ZipArchive.h"
 
 #include "Exception.h"
+#include "../ZipWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -25,7 +27,7 @@ class ZipArchiveTest : public ::testing::Test {
 protected:
     QString MakeZip(const std::vector<Entry>& entries)
     {
-        const QString path = FSandbox.filePath(QStringLiteral("archive.zip"));
+        const QString path = Outside(QStringLiteral("archive.zip"));
         QFile::remove(path);
         int error = 0;
         zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -51,17 +53,48 @@ protected:
     QString Target() const { return FSandbox.filePath(QStringLiteral("out")); }
     QString Outside(const QString& name) const { return FSandbox.filePath(name); }
 
+    /// Every file below the target folder, relative to it.
+    QStringList TargetFiles() const
+    {
+        QStringList files;
+        for (QDirIterator it(Target(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            files << QDir(Target()).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+
     QTemporaryDir FSandbox;
 };
 
-TEST_F(ZipArchiveTest, ExtractsEntriesWithTheirFolders)
+TEST_F(ZipArchiveTest, ListsEntriesAndExtractsOnlyTheOneAskedFor)
 {
-    const QString archive = MakeZip({{"chat.txt", "hello"}, {"media/", {}}, {"media/a/IMG.jpg", "jpeg"}});
-    EXPECT_EQ(ListZipEntries(archive), (QStringList{u"chat.txt"_qs, u"media/"_qs, u"media/a/IMG.jpg"_qs}));
-    ExtractZipArchive(archive, Target() + QStringLiteral("/deep/er"));
-    QFile file(Target() + QStringLiteral("/deep/er/media/a/IMG.jpg"));
+    TZipArchive archive(MakeZip({{"chat.txt", "hello"}, {"media/", {}}, {"media/a/IMG.jpg", "jpeg"}, {"./b.txt", "b"}}));
+    struct Expected {
+        const char* name;
+        const char* path;
+        std::uint64_t size;
+        bool folder;
+    } const expected[] = {
+        {"chat.txt", "chat.txt", 5, false},
+        {"media/", "media/", 0, true},
+        {"media/a/IMG.jpg", "media/a/IMG.jpg", 4, false},
+        {"./b.txt", "b.txt", 1, false},
+    };
+    ASSERT_EQ(archive.Entries().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const TZipEntry& entry = archive.Entries()[i];
+        EXPECT_EQ(entry.Name, QString::fromUtf8(expected[i].name));
+        EXPECT_EQ(entry.Path, QString::fromUtf8(expected[i].path)) << expected[i].name;
+        EXPECT_EQ(entry.Size, expected[i].size) << expected[i].name;
+        EXPECT_EQ(entry.Folder, expected[i].folder) << expected[i].name;
+    }
+
+    const QString written = archive.ExtractEntry(2, Target() + QStringLiteral("/deep/er"));
+    EXPECT_EQ(written, Target() + QStringLiteral("/deep/er/media/a/IMG.jpg"));
+    QFile file(written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("jpeg"));
+    EXPECT_EQ(TargetFiles(), QStringList{QStringLiteral("deep/er/media/a/IMG.jpg")});
 }
 
 TEST_F(ZipArchiveTest, RefusesEntriesThatWouldLeaveTheFolder)
@@ -76,9 +109,10 @@ TEST_F(ZipArchiveTest, RefusesEntriesThatWouldLeaveTheFolder)
         {{"link", "../", true}, nullptr},
     };
     for (const Case& c : cases) {
-        const QString archive = MakeZip({{"first.txt", "ok"}, c.entry});
+        TZipArchive archive(MakeZip({{"first.txt", "ok"}, c.entry}));
+        EXPECT_EQ(archive.Entries()[1].Path, QString()) << c.entry.Name;
         try {
-            ExtractZipArchive(archive, Target());
+            archive.ExtractEntry(1, Target());
             ADD_FAILURE() << c.entry.Name << " was extracted";
         } catch (const Exception& error) {
             EXPECT_TRUE(error.Message().contains(QString::fromStdString(c.entry.Name))) << error.Message().toStdString();
@@ -87,15 +121,50 @@ TEST_F(ZipArchiveTest, RefusesEntriesThatWouldLeaveTheFolder)
             EXPECT_FALSE(QFile::exists(Outside(QString::fromLatin1(c.escapee))));
         }
         EXPECT_FALSE(QFileInfo(Target() + QStringLiteral("/link")).isSymLink());
-        EXPECT_TRUE(QFile::exists(Target() + QStringLiteral("/first.txt"))); // what came before stays
+        // The refused entry spoils nothing else of the archive.
+        archive.ExtractEntry(0, Target());
+        EXPECT_TRUE(QFile::exists(Target() + QStringLiteral("/first.txt")));
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/absolute-escape.txt")));
+}
+
+TEST_F(ZipArchiveTest, StatedSizesAreCheckedAndNotTrusted)
+{
+    const QByteArray data(1000, 'x');
+    struct Case {
+        const char* what;
+        std::uint64_t statedSize;
+        const char* error; // empty: extracted whole
+    } const cases[] = {
+        {"the stated size is the data's", 1000, ""},
+        {"the stated size is above any disk's free space", std::uint64_t{1} << 50,
+         "The archive entry \"chat.txt\" needs "},
+        {"the data exceeds the stated size", 10,
+         "The archive entry \"chat.txt\" holds more data than the 10 bytes the archive states; the archive is damaged and the "
+         "entry was not extracted."},
+    };
+    for (const Case& c : cases) {
+        QDir(Target()).removeRecursively();
+        const QString path = Outside(QStringLiteral("stating.zip"));
+        WriteZipStating(path, {{"chat.txt", data, c.statedSize}});
+        TZipArchive archive(path);
+        EXPECT_EQ(archive.Entries()[0].Size, c.statedSize) << c.what;
+        const QString error = QString::fromUtf8(c.error);
+        try {
+            archive.ExtractEntry(0, Target());
+            EXPECT_TRUE(error.isEmpty()) << c.what << " was extracted";
+            EXPECT_EQ(TargetFiles(), QStringList{QStringLiteral("chat.txt")}) << c.what;
+        } catch (const Exception& raised) {
+            EXPECT_TRUE(!error.isEmpty() && raised.Message().startsWith(error)) << c.what << ": " << raised.Message().toStdString();
+            EXPECT_EQ(TargetFiles(), QStringList()) << c.what << ": nothing of the entry stays";
+        }
+    }
 }
 
 TEST_F(ZipArchiveTest, ReportsMissingAndDamagedArchives)
 {
     try {
-        ExtractZipArchive(Outside(QStringLiteral("missing.zip")), Target());
+        TZipArchive missing(Outside(QStringLiteral("missing.zip")));
         ADD_FAILURE();
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), QStringLiteral("ZIP file does not exist."));
@@ -106,12 +175,11 @@ TEST_F(ZipArchiveTest, ReportsMissingAndDamagedArchives)
     file.write("PK\x03\x04 this is not a zip archive");
     file.close();
     try {
-        ExtractZipArchive(damaged, Target());
+        TZipArchive archive(damaged);
         ADD_FAILURE();
     } catch (const Exception& error) {
         EXPECT_FALSE(error.Message().isEmpty()); // the zip reader's own text
     }
-    EXPECT_THROW(ListZipEntries(damaged), Exception);
 }
 
 } // namespace
